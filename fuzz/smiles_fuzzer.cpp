@@ -1,0 +1,144 @@
+// libFuzzer target for the SMILES entry points.
+//
+// Every input is copied into a NUL-terminated string and fed to
+//   smiles_to_molecule        (the result is freed),
+//   smiles_validate,
+//   smiles_to_molecule_reuse  (into one molecule kept across inputs, so reset
+//                              after failures and array reuse get exercised),
+// each with a roomy error buffer and, for rejected inputs, again with an
+// 8-byte one, a zero size and a null buffer to exercise message truncation.
+// The input copy and the error buffers are heap blocks of exactly their size
+// so AddressSanitizer sees any access past their end.
+//
+// Besides memory errors and undefined behaviour, the target aborts when the
+// entry points disagree with each other or break their documented promises:
+//   - validate succeeds exactly when smiles_to_molecule returns a molecule,
+//     and smiles_to_molecule_reuse succeeds on the same inputs;
+//   - the outcome does not depend on the error buffer;
+//   - on failure the error buffer holds a NUL-terminated message;
+//   - a returned molecule passes molecule_validate, and the fresh and the
+//     reused molecule have the same atom and bond counts.
+
+#include <vorel/vorel.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kSmallBuf = 8;
+constexpr size_t kLargeBuf = 512;
+constexpr char kFill = '#';
+
+molecule_t* g_reused = nullptr;
+
+struct Input {
+    const char* text;  // NUL-terminated copy of the fuzzer's bytes
+    size_t size;       // bytes given by the fuzzer (may contain NULs)
+};
+
+[[noreturn]] void fail(const char* what, const Input& in) {
+    std::fprintf(stderr, "smiles_fuzzer: %s\n  input (%zu bytes): \"%s\"\n", what, in.size, in.text);
+    std::abort();
+}
+
+void fill(char* buf, size_t size) { std::memset(buf, kFill, size); }
+
+// On failure the message must be terminated inside the buffer.
+void check_terminated(const char* buf, size_t size, const char* who, const Input& in) {
+    if (std::memchr(buf, '\0', size) == nullptr) fail(who, in);
+}
+
+struct Outcome {
+    bool ok;
+    int atoms;
+    int bonds;
+};
+
+Outcome parse_fresh(const Input& in, char* err, size_t err_size) {
+    fill(err, err_size);
+    molecule_t* mol = smiles_to_molecule(in.text, err, err_size);
+    if (!mol) {
+        check_terminated(err, err_size, "smiles_to_molecule left the error buffer unterminated", in);
+        return {false, 0, 0};
+    }
+    if (molecule_validate(mol) != VOREL_OK) fail("smiles_to_molecule returned an inconsistent molecule", in);
+    Outcome o{true, mol->num_atoms, mol->num_bonds};
+    molecule_free(mol);
+    return o;
+}
+
+bool validate(const Input& in, char* err, size_t err_size) {
+    fill(err, err_size);
+    vorel_status_t st = smiles_validate(in.text, err, err_size);
+    if (st != VOREL_OK && st != VOREL_ERROR_INVALID_SMILES)
+        fail("smiles_validate returned a status other than OK or INVALID_SMILES", in);
+    if (st != VOREL_OK) check_terminated(err, err_size, "smiles_validate left the error buffer unterminated", in);
+    return st == VOREL_OK;
+}
+
+Outcome parse_reuse(const Input& in, char* err, size_t err_size) {
+    fill(err, err_size);
+    vorel_status_t st = smiles_to_molecule_reuse(g_reused, in.text, err, err_size);
+    if (st != VOREL_OK) {
+        check_terminated(err, err_size, "smiles_to_molecule_reuse left the error buffer unterminated", in);
+        return {false, 0, 0};
+    }
+    if (molecule_validate(g_reused) != VOREL_OK) fail("smiles_to_molecule_reuse built an inconsistent molecule", in);
+    return {true, g_reused->num_atoms, g_reused->num_bonds};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    g_reused = molecule_create();
+    if (!g_reused) {
+        std::fprintf(stderr, "smiles_fuzzer: molecule_create failed\n");
+        std::abort();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Bytes after an embedded NUL are simply invisible to the library.
+    char* text = static_cast<char*>(std::malloc(size + 1));
+    char* small = static_cast<char*>(std::malloc(kSmallBuf));
+    char* large = static_cast<char*>(std::malloc(kLargeBuf));
+    if (!text || !small || !large) std::abort();
+    if (size) std::memcpy(text, data, size);
+    text[size] = '\0';
+    const Input in{text, size};
+
+    const Outcome fresh = parse_fresh(in, large, kLargeBuf);
+    const bool valid = validate(in, large, kLargeBuf);
+    const Outcome reused = parse_reuse(in, large, kLargeBuf);
+
+    // Messages are only written on failure, so the buffer variants are run
+    // for rejected inputs only; accepted ones then cost three parses, not ten.
+    if (!fresh.ok || !valid || !reused.ok) {
+        const Outcome fresh_small = parse_fresh(in, small, kSmallBuf);
+        const bool valid_small = validate(in, small, kSmallBuf);
+        const Outcome reused_small = parse_reuse(in, small, kSmallBuf);
+        if (fresh.ok != fresh_small.ok || reused.ok != reused_small.ok || valid != valid_small)
+            fail("the outcome depends on the size of the error buffer", in);
+
+        // A null buffer and a zero size must be accepted too.
+        molecule_free(smiles_to_molecule(text, nullptr, 0));
+        molecule_free(smiles_to_molecule(text, small, 0));
+        (void)smiles_validate(text, nullptr, 0);
+        (void)smiles_to_molecule_reuse(g_reused, text, nullptr, 0);
+    }
+
+    if (valid != fresh.ok) fail("smiles_validate and smiles_to_molecule disagree", in);
+    if (reused.ok != fresh.ok) fail("smiles_to_molecule_reuse and smiles_to_molecule disagree", in);
+    if (fresh.ok && (fresh.atoms != reused.atoms || fresh.bonds != reused.bonds))
+        fail("the reused molecule differs from the fresh one", in);
+
+    std::free(small);
+    std::free(large);
+    std::free(text);
+    return 0;
+}

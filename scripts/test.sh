@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds vorel and runs every test: the optimised build, the same suite under
+# AddressSanitizer + UndefinedBehaviorSanitizer, the threading test under
+# ThreadSanitizer, and a bounded fuzzing run of the SMILES reader.
+# Usage: scripts/test.sh [fuzz seconds, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+FUZZ_SECONDS="${1:-60}"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+step() { printf '\n== %s ==\n' "$*"; }
+
+step "release build and tests"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$JOBS"
+ctest --test-dir build --output-on-failure -j "$JOBS"
+
+step "address + undefined-behaviour sanitizer build and tests"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_SANITIZE=ON -DVOREL_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+
+step "thread sanitizer: concurrent parsing"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_TSAN=ON -DVOREL_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan -j "$JOBS" --target thread_safety_test
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/thread_safety_test
+
+step "fuzzing the SMILES reader for ${FUZZ_SECONDS}s"
+bash fuzz/run_fuzz.sh build-fuzz "$FUZZ_SECONDS"
+
+step "all tests passed"
