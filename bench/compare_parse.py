@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Compare vorel's SMILES parse throughput with RDKit's on the same lines.
+"""Compare vorel's SMILES parse and canonical-SMILES throughput with RDKit's.
 
-Runs the vorel_parse_bench binary (both modes: new+free and reuse) on a SMILES
-file, then times RDKit's Chem.MolFromSmiles over the same SMILES in this
-process, best of N passes, and prints one table with molecules/s, microseconds
-per molecule and the vorel/RDKit speed ratio.
+Runs the vorel_parse_bench binary (parse modes new+free and reuse, and
+smiles_canonicalize) on a SMILES file, then times RDKit's Chem.MolFromSmiles
+and MolToSmiles(MolFromSmiles(s)) over the same SMILES in this process, best of
+N passes, and prints two tables with molecules/s, microseconds per molecule and
+the vorel/RDKit speed ratio.
 
 RDKit's MolFromSmiles sanitises by default (ring perception, aromaticity,
 valence and implicit hydrogens), which is the closest match to what
@@ -81,8 +82,17 @@ def import_rdkit():
     return Chem, rdBase.rdkitVersion, None
 
 
-def run_rdkit(chem, smiles, reps):
-    parse = chem.MolFromSmiles
+def rdkit_canonical(chem):
+    parse, write = chem.MolFromSmiles, chem.MolToSmiles
+
+    def canonical(s):
+        mol = parse(s)
+        return None if mol is None else write(mol)
+
+    return canonical
+
+
+def run_rdkit(parse, smiles, reps):
     best = float("inf")
     failures = 0
     gc_was_enabled = gc.isenabled()
@@ -101,6 +111,24 @@ def run_rdkit(chem, smiles, reps):
         if gc_was_enabled:
             gc.enable()
     return best, failures
+
+
+def print_table(n, title, rows, reference):
+    """One table: vorel rows, then the RDKit reference row (name, (seconds, failures)) if measured."""
+    ref_name, ref = reference
+    if ref:
+        rows = rows + [(ref_name, ref[0], ref[1])]
+    name_w = max(len(r[0]) for r in rows)
+    header = f"{title:<{name_w}}  {'molecules/s':>12}  {'us/molecule':>11}  {'failures':>8}"
+    if ref:
+        header += f"  {'vs RDKit':>9}"
+    print(header)
+    print("-" * len(header))
+    for name, seconds, failures in rows:
+        line = f"{name:<{name_w}}  {n / seconds:>12,.0f}  {seconds * 1e6 / n:>11.3f}  {failures:>8}"
+        if ref:
+            line += f"  {ref[0] / seconds:>8.2f}x"
+        print(line)
 
 
 def main():
@@ -136,39 +164,36 @@ def main():
         print(f"warning: the benchmark read {vorel['molecules']} molecules, this script {n}")
 
     chem, rdkit_version, rdkit_error = import_rdkit()
-    rows = [
-        (f"vorel {vorel['version']} new+free", vorel["new_free"]["seconds"], vorel["new_free"]["failures"]),
-        (f"vorel {vorel['version']} reuse", vorel["reuse"]["seconds"], vorel["reuse"]["failures"]),
-    ]
-    rd_seconds = None
     if chem is None:
         print(f"RDKit is not available ({rdkit_error}); install it with 'pip install rdkit' "
               "to compare. Showing vorel only.")
-    else:
-        rd_seconds, rd_failures = run_rdkit(chem, smiles, args.reps)
-        rows.append((f"RDKit {rdkit_version} MolFromSmiles", rd_seconds, rd_failures))
+    rd_parse = rd_canon = None
+    if chem is not None:
+        rd_parse = run_rdkit(chem.MolFromSmiles, smiles, args.reps)
+        rd_canon = run_rdkit(rdkit_canonical(chem), smiles, args.reps)
 
-    name_w = max(len(r[0]) for r in rows)
-    header = f"{'parser':<{name_w}}  {'molecules/s':>12}  {'us/molecule':>11}  {'failures':>8}"
-    if rd_seconds:
-        header += f"  {'vs RDKit':>9}"
-    print(header)
-    print("-" * len(header))
-    for name, seconds, failures in rows:
-        line = f"{name:<{name_w}}  {n / seconds:>12,.0f}  {seconds * 1e6 / n:>11.3f}  {failures:>8}"
-        if rd_seconds:
-            line += f"  {rd_seconds / seconds:>8.2f}x"
-        print(line)
-    if rd_seconds:
+    version = vorel["version"]
+    print_table(n, "parse", [
+        (f"vorel {version} new+free", vorel["new_free"]["seconds"], vorel["new_free"]["failures"]),
+        (f"vorel {version} reuse", vorel["reuse"]["seconds"], vorel["reuse"]["failures"]),
+    ], ("RDKit " + str(rdkit_version) + " MolFromSmiles", rd_parse))
+    print()
+    print_table(n, "canonical SMILES", [
+        (f"vorel {version} smiles_canonicalize", vorel["canonical"]["seconds"], vorel["canonical"]["failures"]),
+    ], ("RDKit " + str(rdkit_version) + " MolToSmiles(MolFromSmiles)", rd_canon))
+    if rd_parse:
         print("vs RDKit: vorel molecules/s divided by RDKit molecules/s (above 1 means vorel is faster)")
+    rd_seconds = rd_parse[0] if rd_parse else None
 
     if args.json:
         result = {"file": path, "molecules": n, "reps": args.reps, "vorel": vorel}
         if rd_seconds:
             result["rdkit"] = {"version": rdkit_version, "seconds": rd_seconds, "mol_per_s": n / rd_seconds,
-                               "us_per_mol": rd_seconds * 1e6 / n, "failures": rd_failures}
+                               "us_per_mol": rd_seconds * 1e6 / n, "failures": rd_parse[1],
+                               "canonical_seconds": rd_canon[0]}
             result["ratio_new_free"] = rd_seconds / vorel["new_free"]["seconds"]
             result["ratio_reuse"] = rd_seconds / vorel["reuse"]["seconds"]
+            result["ratio_canonical"] = rd_canon[0] / vorel["canonical"]["seconds"]
         print(json.dumps(result))
     return 0
 

@@ -171,6 +171,30 @@ ModeResult run_reuse(const std::vector<std::string>& smiles, int reps) {
     return r;
 }
 
+// Canonical SMILES straight from text; the checksum is the total text length.
+ModeResult run_canonical(const std::vector<std::string>& smiles, int reps) {
+    ModeResult r;
+    char err[256];
+    for (int rep = 0; rep < reps; ++rep) {
+        long long failures = 0, chars = 0;
+        auto t0 = Clock::now();
+        for (const std::string& s : smiles) {
+            char* text = smiles_canonicalize(s.c_str(), nullptr, err, sizeof err);
+            if (!text) {
+                ++failures;
+                continue;
+            }
+            chars += static_cast<long long>(std::strlen(text));
+            std::free(text);
+        }
+        auto t1 = Clock::now();
+        r.best_seconds = std::min(r.best_seconds, std::chrono::duration<double>(t1 - t0).count());
+        r.failures = failures;
+        r.atom_checksum = chars;
+    }
+    return r;
+}
+
 double per_second(size_t n, double seconds) { return seconds > 0 ? static_cast<double>(n) / seconds : 0.0; }
 double us_per_mol(size_t n, double seconds) { return n > 0 ? seconds * 1e6 / static_cast<double>(n) : 0.0; }
 
@@ -211,12 +235,14 @@ int main(int argc, char** argv) {
 
     ModeResult nf = run_new_free(smiles, opt.reps);
     ModeResult ru = run_reuse(smiles, opt.reps);
+    ModeResult cn = run_canonical(smiles, opt.reps);
 
     if (opt.json) {
         std::printf("{\"library\":\"vorel\",\"version\":\"%s\",\"file\":\"%s\",\"molecules\":%zu,\"reps\":%d,",
                     json_escape(vorel_version()).c_str(), json_escape(opt.path).c_str(), n, opt.reps);
         print_mode_json("new_free", nf, n, false);
-        print_mode_json("reuse", ru, n, true);
+        print_mode_json("reuse", ru, n, false);
+        print_mode_json("canonical", cn, n, true);
         std::printf("}\n");
         return 0;
     }
@@ -231,6 +257,7 @@ int main(int argc, char** argv) {
     };
     row("new+free", nf);
     row("reuse", ru);
+    row("canonical", cn);
     if (nf.failures != ru.failures || nf.atom_checksum != ru.atom_checksum)
         std::printf("note: the two modes disagree (failures %lld vs %lld, atoms %lld vs %lld)\n", nf.failures,
                     ru.failures, nf.atom_checksum, ru.atom_checksum);

@@ -17,7 +17,13 @@
 //   - the outcome does not depend on the error buffer;
 //   - on failure the error buffer holds a NUL-terminated message;
 //   - a returned molecule passes molecule_validate, and the fresh and the
-//     reused molecule have the same atom and bond counts.
+//     reused molecule have the same atom and bond counts;
+//   - the canonical text of an accepted input parses, has as many atoms and
+//     bonds, and canonicalising it again gives it back unchanged. The last
+//     promise is checked for inputs whose lower-case atoms all belong to
+//     rings that aromaticity perception accepts: for lower-case atoms it
+//     rejects, the hydrogens it derives still depend on the order of the
+//     rings (until perception works from a Kekule structure).
 
 #include <vorel/vorel.h>
 
@@ -91,6 +97,42 @@ Outcome parse_reuse(const Input& in, char* err, size_t err_size) {
     return {true, g_reused->num_atoms, g_reused->num_bonds};
 }
 
+// Canonicalisation cost grows faster than linearly with size; larger inputs
+// are still parsed above but not canonicalised, to keep each run quick.
+constexpr int kMaxCanonicalAtoms = 300;
+
+bool aromaticity_settled(const char* text) {
+    char err[64];
+    molecule_t* mol = smiles_to_molecule(text, err, sizeof err);
+    if (!mol) return false;
+    bool settled = true;
+    for (int i = 0; i < mol->num_atoms && settled; ++i) {
+        const atom_t& a = mol->atoms[i];
+        settled = !a.aromatic || a.ring_count == 0 || a.pi_electrons != 0;
+    }
+    molecule_free(mol);
+    return settled;
+}
+
+void check_canonical(const Input& in, int atoms, int bonds) {
+    if (atoms == 0 || atoms > kMaxCanonicalAtoms) return;
+    char err[256];
+    char* first = smiles_canonicalize(in.text, nullptr, err, sizeof err);
+    if (!first) fail("an accepted input has no canonical SMILES", in);
+    molecule_t* back = smiles_to_molecule(first, err, sizeof err);
+    if (!back) fail("the canonical SMILES does not parse", in);
+    const bool same_size = back->num_atoms == atoms && back->num_bonds == bonds;
+    molecule_free(back);
+    if (!same_size) fail("the canonical SMILES has a different number of atoms or bonds", in);
+    char* second = smiles_canonicalize(first, nullptr, err, sizeof err);
+    if (!second) fail("a canonical SMILES could not be canonicalised again", in);
+    const bool fixed = std::strcmp(first, second) == 0 || !aromaticity_settled(in.text);
+    if (!fixed) std::fprintf(stderr, "canonical: %s\nagain:     %s\n", first, second ? second : "(none)");
+    std::free(first);
+    std::free(second);
+    if (!fixed) fail("canonicalising a canonical SMILES changed it", in);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -136,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reused.ok != fresh.ok) fail("smiles_to_molecule_reuse and smiles_to_molecule disagree", in);
     if (fresh.ok && (fresh.atoms != reused.atoms || fresh.bonds != reused.bonds))
         fail("the reused molecule differs from the fresh one", in);
+    if (fresh.ok) check_canonical(in, fresh.atoms, fresh.bonds);
 
     std::free(small);
     std::free(large);

@@ -3,9 +3,17 @@
  *
  * The ring finder stores one smallest ring for each independent cycle of the
  * graph (num_bonds + num_fragments - num_atoms of them) and records for every
- * atom and bond how many stored rings contain it. A cycle of more than
- * RING_MAX_SIZE atoms does not fit a ring record and is never stored, whole or
- * truncated; such a molecule ends with fewer rings than independent cycles.
+ * atom and bond how many stored rings contain it. Bonds are taken in index
+ * order: a bond in no ring yet gives the shortest cycle through it, stored
+ * starting at the bond's atom2 and ending at its atom1. When that leaves
+ * independent cycles without a ring (cages such as cubane, coronene), the
+ * shortest cycles independent of the stored rings are appended after them.
+ *
+ * A cycle of more than RING_MAX_SIZE atoms does not fit a ring record and is
+ * never stored, whole or truncated; such a molecule ends with fewer rings than
+ * independent cycles. So may a ring system of thousands of atoms that the
+ * bond-by-bond pass leaves far short: the search for the missing rings has a
+ * fixed work limit, far above what fullerenes or nanotubes need.
  *
  * Working storage for molecules of up to 1024 atoms is thread-local; larger
  * molecules get buffers for the call. Different molecules may be perceived on

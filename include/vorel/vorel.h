@@ -1,8 +1,8 @@
 /*
  * vorel/vorel.h — the whole public interface of the vorel library.
  *
- * vorel reads SMILES, builds a molecular graph, perceives rings and
- * aromaticity. The interface is flat C: plain records and free functions.
+ * vorel reads SMILES, builds a molecular graph, perceives rings, aromaticity
+ * and stereo, and writes one canonical SMILES per molecule. The interface is flat C: plain records and free functions.
  *
  * Conventions shared by every header:
  *  - fallible operations return vorel_status_t (0 success, negative failure),
@@ -28,5 +28,9 @@
 #include "vorel/lexer.h"
 #include "vorel/ring_finder.h"
 #include "vorel/parser.h"
+#include "vorel/stereo.h"
+#include "vorel/invariant.h"
+#include "vorel/smiles_writer.h"
+#include "vorel/canon.h"
 
 #endif /* VOREL_VOREL_H */

@@ -118,6 +118,11 @@ vorel_status_t ensure_rings(molecule_t* mol, vorel_status_t (*find_rings)(molecu
     return VOREL_OK;
 }
 
+// Rings in use that the ring array really holds.
+int rings_in_use(const molecule_t* mol) {
+    return mol->rings == nullptr ? 0 : std::clamp(mol->num_rings, 0, std::max(mol->rings_capacity, 0));
+}
+
 }  // namespace
 
 extern "C" {
@@ -125,14 +130,13 @@ extern "C" {
 VOREL_API vorel_status_t molecule_perceive_aromaticity(molecule_t* mol) {
     const vorel_status_t status = ensure_rings(mol, molecule_find_rings);
     if (status != VOREL_OK) return status;
-    if (mol->rings == nullptr) return VOREL_OK;
 
     // A ring made aromatic can unlock a fused neighbour, which may come
     // earlier in the list; each extra pass needs a change in the one before.
-    const int max_passes = mol->num_rings + 1;
-    for (int pass = 0; pass < max_passes; ++pass) {
+    const int num_rings = rings_in_use(mol);
+    for (int pass = 0; pass < num_rings + 1; ++pass) {
         bool changed = false;
-        for (int r = 0; r < mol->num_rings; ++r) {
+        for (int r = 0; r < num_rings; ++r) {
             ring_t& ring = mol->rings[r];
             if (!ring_members_valid(mol, ring)) continue;
             if (ring.aromatic) {
@@ -180,12 +184,12 @@ VOREL_API bool ring_finder_is_aromatic_ring(const molecule_t* mol, const ring_t*
 VOREL_API vorel_status_t ring_finder_perceive_aromaticity(molecule_t* mol) {
     const vorel_status_t status = ensure_rings(mol, ring_finder_sssr);
     if (status != VOREL_OK) return status;
-    if (mol->rings == nullptr) return VOREL_OK;
 
-    for (int r = 0; r < mol->num_rings; ++r) {
+    const int num_rings = rings_in_use(mol);
+    for (int r = 0; r < num_rings; ++r) {
         mol->rings[r].aromatic = ring_finder_is_aromatic_ring(mol, &mol->rings[r]);
     }
-    for (int r = 0; r < mol->num_rings; ++r) {
+    for (int r = 0; r < num_rings; ++r) {
         const ring_t& ring = mol->rings[r];
         if (!ring.aromatic) continue;
         const int size = ring_size(ring);

@@ -13,7 +13,7 @@ bool in_range(element_t elem) { return static_cast<unsigned>(elem) < kNumElement
 
 // Average masses and default valences per element; row 0 is the wildcard "*".
 // Only the first valence is used by the hydrogen-count rule.
-extern "C" VOREL_API const element_data_t ELEMENT_DATA[VOREL_NUM_ELEMENTS] = {
+extern "C" VOREL_API constexpr element_data_t ELEMENT_DATA[VOREL_NUM_ELEMENTS] = {
     {ELEM_UNKNOWN, "*", {0, -1, 0, 0, 0}, 0.0, false},
     {ELEM_H, "H", {1, -1, 0, 0, 0}, 1.008, false},
     {ELEM_He, "He", {0, -1, 0, 0, 0}, 4.003, false},

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -79,6 +80,19 @@ int* copy_side_array(const int* src, int count, int capacity) {
 }
 
 bool valid_atom(const molecule_t* mol, int idx) { return mol != nullptr && idx >= 0 && idx < mol->num_atoms; }
+
+// Operations that renumber atoms leave an old canonical order behind; it is
+// worth copying only while it is current and names every atom once.
+bool has_valid_canon_order(const molecule_t* mol) {
+    if (mol->canon_order == nullptr || !mol->is_canonical) return false;
+    std::vector<char> seen(static_cast<size_t>(mol->num_atoms), 0);
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        const int a = mol->canon_order[i];
+        if (a < 0 || a >= mol->num_atoms || seen[a]) return false;
+        seen[a] = 1;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -170,7 +184,7 @@ VOREL_API molecule_t* molecule_clone(const molecule_t* src) {
         }
         mol->num_fragments = src->num_fragments;
     }
-    if (src->canon_order != nullptr) {
+    if (has_valid_canon_order(src)) {
         mol->canon_order = copy_side_array(src->canon_order, src->num_atoms, mol->atoms_capacity);
         if (mol->canon_order == nullptr) {
             molecule_free(mol);

@@ -8,10 +8,10 @@
 // bonds run out.
 //
 // That greedy pass can finish with every bond already covered while some
-// independent cycle still has no ring (cubane gets 4 of its 5 rings, coronene
-// 6 of 7). When it falls short, a second step adds the shortest cycles that
-// are independent over GF(2) of the rings already stored, drawn from Horton's
-// candidate set, until the count is reached.
+// independent cycle still has no ring (coronene gets 6 of its 7 rings, and
+// cubane 4 of 5 in many atom orders). Only then a second step appends the
+// shortest cycles that are independent over GF(2) of the rings already
+// stored, drawn from Horton's candidate set, until the count is reached.
 //
 // A cycle of more than RING_MAX_SIZE atoms is never stored, whole or cut.
 #include "canonicalizer/ring_finder_internal.hpp"
@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <numeric>
 #include <vector>
@@ -36,8 +37,8 @@ using vorel::RingFinderOptions;
 // search needs no allocation on the parsing path.
 thread_local ring_finder_scratch_t tl_scratch;
 
-// Bit-matrix limit of the basis completion, in 64-bit words per component
-// (32 MB); a larger ring system keeps the rings of the main pass only.
+// Limit of each bit matrix of the basis completion, in 64-bit words (32 MB);
+// a larger ring system keeps the rings of the seed loop only.
 constexpr std::size_t kMaxBasisWords = std::size_t{1} << 22;
 
 // Candidate cycles are gathered in length bands so that the searches of a
@@ -147,12 +148,44 @@ int trace_ring(SearchSpace& s, int end) {
     return len;
 }
 
-void seed_loop(molecule_t* mol, SearchSpace& s, int expected_rings, const RingFinderOptions& options) {
+// Marks as visited every atom of an acyclic side chain: atoms left with at
+// most one neighbour when such atoms are peeled off repeatedly. No cycle runs
+// through them, so bonds to them seed nothing and a search gains nothing from
+// entering them. A search starts at a kept atom and reaches each side chain
+// through its single kept attachment atom, which is queued before any chain
+// atom; skipping the chains changes neither the order nor the parents of the
+// kept atoms, so the rings are the same as with a search of every atom.
+// Uses distance[] as the remaining-neighbour count and the queue as worklist.
+void mark_side_chains(const molecule_t* mol, SearchSpace& s) {
     const int n = mol->num_atoms;
     bfs_queue_t& q = s.queue;
-    std::fill_n(s.visited, n, false);
+    q.back = 0;
+    for (int a = 0; a < n; ++a) {
+        const atom_t& atom = mol->atoms[a];
+        const int count = neighbor_count(atom);
+        int degree = 0;
+        for (int j = 0; j < count; ++j) degree += valid_atom(mol, atom.neighbors[j]) ? 1 : 0;
+        s.distance[a] = degree;
+        s.visited[a] = degree <= 1;
+        if (s.visited[a]) q.data[q.back++] = a;
+    }
+    for (int head = 0; head < q.back; ++head) {
+        const atom_t& atom = mol->atoms[q.data[head]];
+        const int count = neighbor_count(atom);
+        for (int j = 0; j < count; ++j) {
+            const int nb = atom.neighbors[j];
+            if (!valid_atom(mol, nb) || s.visited[nb] || --s.distance[nb] > 1) continue;
+            s.visited[nb] = true;
+            q.data[q.back++] = nb;
+        }
+    }
     std::fill_n(s.distance, n, -1);
     q.front = q.back = 0;
+}
+
+void seed_loop(molecule_t* mol, SearchSpace& s, int expected_rings, const RingFinderOptions& options) {
+    bfs_queue_t& q = s.queue;
+    mark_side_chains(mol, s);
 
     for (int i = 0; i < mol->num_bonds && mol->num_rings < expected_rings; ++i) {
         const bond_t& seed = mol->bonds[i];
@@ -160,12 +193,8 @@ void seed_loop(molecule_t* mol, SearchSpace& s, int expected_rings, const RingFi
         const int start = seed.atom1;
         const int end = seed.atom2;
         if (!valid_atom(mol, start) || !valid_atom(mol, end) || start == end) continue;
+        if (s.visited[start] || s.visited[end]) continue;  // a side-chain bond
 
-        // Every atom the previous search touched is in its queue.
-        for (int k = 0; k < q.back; ++k) {
-            s.visited[q.data[k]] = false;
-            s.distance[q.data[k]] = -1;
-        }
         q.front = q.back = 0;
         queue_push(q, start, -1, -1);
         s.visited[start] = true;
@@ -191,11 +220,41 @@ void seed_loop(molecule_t* mol, SearchSpace& s, int expected_rings, const RingFi
                 }
             }
         }
+
+        // Every atom this search touched is in its queue; side-chain marks stay.
+        for (int k = 0; k < q.back; ++k) {
+            s.visited[q.data[k]] = false;
+            s.distance[q.data[k]] = -1;
+        }
     }
 }
 
 // ---------------------------------------------------------------------------
 // Basis completion
+
+// Allocates through the non-throwing operator new, like the library's other
+// buffers, and reports failure as std::bad_alloc, which complete_basis turns
+// into VOREL_ERROR_MEMORY.
+template <typename T>
+struct BufferAllocator {
+    using value_type = T;
+    BufferAllocator() = default;
+    template <typename U>
+    BufferAllocator(const BufferAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        void* p = ::operator new(n * sizeof(T), std::nothrow);
+        if (p == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p); }
+    template <typename U>
+    bool operator==(const BufferAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+template <typename T>
+using Vec = std::vector<T, BufferAllocator<T>>;
 
 struct Candidate {
     int length;
@@ -216,7 +275,22 @@ struct Candidate {
 // (connected set of ring bonds) that has fewer rings than independent cycles.
 // Every cycle of at most RING_MAX_SIZE atoms consists of ring bonds once the
 // seed loop has run over all bonds, so the search is confined to them.
-// Throws std::bad_alloc when memory runs out.
+//
+// Candidates are Horton's: for each root atom, a breadth-first tree, and for
+// each non-tree bond (x, y) whose tree paths to the root meet only there, the
+// cycle root..x, y..root. They are tried shortest first (ties by root, then
+// bond) and kept when independent of the rings held so far.
+//
+// Independence is decided with witnesses (de Pina): vectors over the bonds
+// left out of a spanning tree of the system, one per missing ring, each
+// orthogonal to every ring held. A cycle is independent exactly when it has
+// odd overlap with some witness. Each witness is a bit of a per-bond mask, so
+// the overlap of a tree path is carried down the search tree and a candidate
+// is checked in constant time; after a ring is added the witnesses are
+// updated to stay orthogonal to it.
+//
+// The work is capped for very large ring systems; past the cap the system
+// keeps the rings found so far. Throws std::bad_alloc when memory runs out.
 class BasisCompletion {
 public:
     BasisCompletion(molecule_t* mol, int expected_rings, const RingFinderOptions& options)
@@ -228,12 +302,25 @@ public:
         parent_.assign(n_, -1);
         parent_bond_.assign(n_, -1);
         top_.assign(n_, -1);
-        local_bond_.assign(m_, -1);
+        column_.assign(m_, -1);
         order_.reserve(n_);
-        for (int c = 0; c < num_systems_ && mol_->num_rings < expected_rings_; ++c) complete_system(c);
+        for (int c = 0; c < num_systems_ && mol_->num_rings < expected_rings_ && !over_budget(); ++c) {
+            complete_system(c);
+        }
     }
 
 private:
+    using Word = std::uint64_t;
+
+    // Elementary steps (neighbour checks, word operations) allowed per call,
+    // a few hundred milliseconds; fullerenes and nanotubes of thousands of
+    // atoms need far less.
+    static constexpr std::uint64_t kWorkBudget = std::uint64_t{1} << 26;
+    // Candidates gathered at once (20 bytes each).
+    static constexpr std::size_t kMaxCandidates = std::size_t{1} << 22;
+
+    bool over_budget() const { return work_ > kWorkBudget; }
+
     // True when neighbour slot j of atom a is a ring bond to a valid atom.
     bool ring_edge(int a, int j, int& nb, int& b) const {
         const atom_t& atom = mol_->atoms[a];
@@ -261,7 +348,7 @@ private:
             }
         }
         // Systems are numbered in the order of their lowest atom.
-        std::vector<int> system_of_root(n_, -1);
+        Vec<int> system_of_root(n_, -1);
         for (int a = 0; a < n_; ++a) {
             const int count = neighbor_count(mol_->atoms[a]);
             bool on_ring_bond = false;
@@ -294,7 +381,7 @@ private:
         system_atoms_.resize(atom_start_[num_systems_]);
         system_bonds_.resize(bond_start_[num_systems_]);
         system_rings_.resize(ring_start_[num_systems_]);
-        std::vector<int> fill(atom_start_.begin(), atom_start_.end() - 1);
+        Vec<int> fill(atom_start_.begin(), atom_start_.end() - 1);
         for (int a = 0; a < n_; ++a) {
             if (system_of_[a] >= 0) system_atoms_[fill[system_of_[a]]++] = a;
         }
@@ -323,9 +410,18 @@ private:
         return system_of_[ring.atoms[0]];
     }
 
+    // The witness mask of a bond (all zero for spanning-tree bonds).
+    const Word* witness_mask(int bond) const {
+        const int col = column_[bond];
+        return col >= 0 ? witness_.data() + static_cast<std::size_t>(col) * mask_words_ : zero_mask_.data();
+    }
+
+    Word* parity(int atom) { return parity_.data() + static_cast<std::size_t>(atom) * mask_words_; }
+
     // Breadth-first search over ring bonds from `root`, expanding atoms
-    // closer than max_depth. Records depth, tree parent and parent bond, and
-    // for each atom the child of the root its tree path passes through.
+    // closer than max_depth. Records depth, tree parent and parent bond, for
+    // each atom the child of the root its tree path passes through, and the
+    // witness parity of that path.
     void search(int root, int max_depth) {
         for (int a : order_) depth_[a] = -1;
         order_.clear();
@@ -333,118 +429,192 @@ private:
         parent_[root] = -1;
         parent_bond_[root] = -1;
         top_[root] = root;
+        std::fill_n(parity(root), mask_words_, 0);
         order_.push_back(root);
         for (std::size_t head = 0; head < order_.size(); ++head) {
             const int u = order_[head];
             if (depth_[u] >= max_depth) continue;
             const int count = neighbor_count(mol_->atoms[u]);
+            work_ += static_cast<std::uint64_t>(count);
             for (int j = 0, nb, b; j < count; ++j) {
                 if (!ring_edge(u, j, nb, b) || depth_[nb] >= 0) continue;
                 depth_[nb] = depth_[u] + 1;
                 parent_[nb] = u;
                 parent_bond_[nb] = b;
                 top_[nb] = u == root ? nb : top_[u];
+                const Word* up = parity(u);
+                const Word* w = witness_mask(b);
+                Word* p = parity(nb);
+                for (std::size_t k = 0; k < mask_words_; ++k) p[k] = up[k] ^ w[k];
                 order_.push_back(nb);
             }
         }
+        work_ += order_.size() * mask_words_;
     }
 
-    // Horton candidates of the current search tree with length in [lo, hi]:
-    // a non-tree bond (x, y) whose tree paths to the root meet only there.
+    // Horton candidates of the current search tree with length in [lo, hi]
+    // that are independent of the rings held: a non-tree bond (x, y) whose
+    // tree paths to the root meet only there, with odd witness overlap.
     void collect_candidates(int root, int lo, int hi) {
         for (int x : order_) {
             const int count = neighbor_count(mol_->atoms[x]);
+            work_ += static_cast<std::uint64_t>(count);
             for (int j = 0, y, b; j < count; ++j) {
                 if (!ring_edge(x, j, y, b) || y < x || depth_[y] < 0) continue;
                 if (b == parent_bond_[x] || b == parent_bond_[y] || top_[x] == top_[y]) continue;
                 const int length = depth_[x] + depth_[y] + 1;
-                if (length >= lo && length < hi) candidates_.push_back({length, root, b, x, y});
+                if (length < lo || length > hi) continue;
+                const Word* px = parity(x);
+                const Word* py = parity(y);
+                const Word* w = witness_mask(b);
+                bool independent = false;
+                for (std::size_t k = 0; k < mask_words_ && !independent; ++k) independent = (px[k] ^ py[k] ^ w[k]) != 0;
+                if (!independent) continue;
+                if (candidates_.size() == kMaxCandidates) {
+                    work_ = kWorkBudget + 1;
+                    return;
+                }
+                candidates_.push_back({length, root, b, x, y});
             }
         }
     }
 
     // The candidate's cycle into path (root first, then down to x, then from
-    // y back up) and its bond set into vec_. False when a bond of the cycle
-    // lies outside the ring system (only in an inconsistent molecule).
+    // y back up) and its witness overlap into mask_; true when independent.
     bool build_cycle(const Candidate& cand, int* path) {
-        std::fill(vec_.begin(), vec_.end(), 0);
-        bool ok = flip(cand.bond);
+        std::fill(mask_.begin(), mask_.end(), 0);
+        add_overlap(cand.bond);
         int len = depth_[cand.x] + 1;
         for (int u = cand.x, k = len - 1; k >= 0; u = parent_[u], --k) {
             path[k] = u;
-            if (u != cand.root) ok = flip(parent_bond_[u]) && ok;
+            if (u != cand.root) add_overlap(parent_bond_[u]);
         }
         for (int u = cand.y; u != cand.root; u = parent_[u]) {
             path[len++] = u;
-            ok = flip(parent_bond_[u]) && ok;
+            add_overlap(parent_bond_[u]);
         }
-        return ok;
+        return std::any_of(mask_.begin(), mask_.end(), [](Word w) { return w != 0; });
     }
 
-    bool flip(int bond) {
-        const int bit = local_bond_[bond];
-        if (bit < 0) return false;
-        vec_[bit >> 6] ^= std::uint64_t{1} << (bit & 63);
-        return true;
+    void add_overlap(int bond) {
+        const Word* w = witness_mask(bond);
+        for (std::size_t k = 0; k < mask_words_; ++k) mask_[k] ^= w[k];
     }
 
-    // Reduces vec_ by the basis rows; true when something independent remains.
-    bool reduce() {
-        for (int r = 0; r < num_rows_; ++r) {
-            const int p = pivots_[r];
-            if ((vec_[p >> 6] >> (p & 63)) & 1) {
-                const std::uint64_t* row = &basis_[static_cast<std::size_t>(r) * words_];
-                for (std::size_t w = 0; w < words_; ++w) vec_[w] ^= row[w];
+    // Keeps the witnesses orthogonal to a ring just added, whose overlaps are
+    // in mask_: one witness it overlaps is dropped and added to the others.
+    void update_witnesses() {
+        std::size_t jw = 0;
+        while (mask_[jw] == 0) ++jw;
+        const Word jbit = mask_[jw] & (~mask_[jw] + 1);
+        mask_[jw] &= ~jbit;
+        for (int col = 0; col < num_columns_; ++col) {
+            Word* w = witness_.data() + static_cast<std::size_t>(col) * mask_words_;
+            if ((w[jw] & jbit) == 0) continue;
+            for (std::size_t k = 0; k < mask_words_; ++k) w[k] ^= mask_[k];
+            w[jw] &= ~jbit;
+        }
+        work_ += static_cast<std::uint64_t>(num_columns_) * (mask_words_ + 1);
+    }
+
+    // Numbers the system's bonds outside a spanning tree as columns and
+    // builds one witness per independent cycle the held rings miss. Returns
+    // the number of witnesses (0 when there is nothing to add or no room).
+    int build_witnesses(int c) {
+        mask_words_ = 0;
+        search(system_atoms_[atom_start_[c]], INT_MAX);
+        for (std::size_t k = 1; k < order_.size(); ++k) column_[parent_bond_[order_[k]]] = -2;
+        num_columns_ = 0;
+        for (int k = bond_start_[c]; k < bond_start_[c + 1]; ++k) {
+            int& col = column_[system_bonds_[k]];
+            col = col == -2 ? -1 : num_columns_++;
+        }
+
+        // The held rings as rows over the columns, in reduced echelon form.
+        const std::size_t row_words = (static_cast<std::size_t>(num_columns_) + 63) / 64;
+        const int held = ring_start_[c + 1] - ring_start_[c];
+        if (static_cast<std::size_t>(std::max(held, 1)) * row_words > kMaxBasisWords) return 0;
+        Vec<Word> rows(static_cast<std::size_t>(held) * row_words, 0);
+        Vec<int> pivots;
+        Vec<Word> vec(row_words);
+        auto row = [&](int r) { return rows.data() + static_cast<std::size_t>(r) * row_words; };
+        auto has = [](const Word* v, int bit) { return ((v[bit >> 6] >> (bit & 63)) & 1) != 0; };
+        for (int k = ring_start_[c]; k < ring_start_[c + 1] && !over_budget(); ++k) {
+            const ring_t& ring = mol_->rings[system_rings_[k]];
+            std::fill(vec.begin(), vec.end(), 0);
+            for (int e = 0; e < std::min(ring.size, RING_MAX_SIZE); ++e) {
+                const int b = ring.bonds[e];
+                const int col = b >= 0 && b < m_ ? column_[b] : -1;
+                if (col >= 0) vec[col >> 6] ^= Word{1} << (col & 63);
+            }
+            for (std::size_t r = 0; r < pivots.size(); ++r) {
+                if (!has(vec.data(), pivots[r])) continue;
+                const Word* src = row(static_cast<int>(r));
+                for (std::size_t w = 0; w < row_words; ++w) vec[w] ^= src[w];
+                work_ += row_words;
+            }
+            work_ += pivots.size();
+            const auto nonzero = std::find_if(vec.begin(), vec.end(), [](Word w) { return w != 0; });
+            if (nonzero == vec.end()) continue;
+            const int pivot = static_cast<int>((nonzero - vec.begin()) * 64 + std::countr_zero(*nonzero));
+            std::copy(vec.begin(), vec.end(), row(static_cast<int>(pivots.size())));
+            pivots.push_back(pivot);
+        }
+        for (int r = static_cast<int>(pivots.size()) - 1; r >= 0 && !over_budget(); --r) {
+            for (std::size_t later = r + 1; later < pivots.size(); ++later) {
+                if (!has(row(r), pivots[later])) continue;
+                const Word* src = row(static_cast<int>(later));
+                for (std::size_t w = 0; w < row_words; ++w) row(r)[w] ^= src[w];
+                work_ += row_words;
             }
         }
-        for (std::size_t w = 0; w < words_; ++w) {
-            if (vec_[w] != 0) return true;
-        }
-        return false;
-    }
+        if (over_budget()) return 0;
 
-    // Adds the reduced vec_ as a basis row.
-    void insert() {
-        std::size_t w = 0;
-        while (vec_[w] == 0) ++w;
-        pivots_[num_rows_] = static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(vec_[w])));
-        std::copy(vec_.begin(), vec_.end(), basis_.begin() + static_cast<std::ptrdiff_t>(num_rows_ * words_));
-        num_rows_++;
+        // One witness per free column f: f itself plus the pivot of every
+        // row that has f.
+        Vec<char> is_pivot(num_columns_, 0);
+        for (int p : pivots) is_pivot[p] = 1;
+        Vec<int> free_columns;
+        for (int col = 0; col < num_columns_; ++col) {
+            if (!is_pivot[col]) free_columns.push_back(col);
+        }
+        const int count = static_cast<int>(free_columns.size());
+        if (count == 0) return 0;
+        mask_words_ = (static_cast<std::size_t>(count) + 63) / 64;
+        if (static_cast<std::size_t>(std::max(num_columns_, n_)) * mask_words_ > kMaxBasisWords) {
+            mask_words_ = 0;
+            return 0;
+        }
+        witness_.assign(static_cast<std::size_t>(num_columns_) * mask_words_, 0);
+        auto set = [&](int col, int t) { witness_[static_cast<std::size_t>(col) * mask_words_ + (t >> 6)] |= Word{1} << (t & 63); };
+        for (int t = 0; t < count; ++t) set(free_columns[t], t);
+        for (std::size_t r = 0; r < pivots.size(); ++r) {
+            for (int t = 0; t < count; ++t) {
+                if (has(row(static_cast<int>(r)), free_columns[t])) set(pivots[r], t);
+            }
+        }
+        work_ += pivots.size() * static_cast<std::uint64_t>(count);
+        zero_mask_.assign(mask_words_, 0);
+        mask_.assign(mask_words_, 0);
+        parity_.assign(static_cast<std::size_t>(n_) * mask_words_, 0);
+        return count;
     }
 
     void complete_system(int c) {
         const int num_atoms = atom_start_[c + 1] - atom_start_[c];
         const int num_bonds = bond_start_[c + 1] - bond_start_[c];
         const int rank = num_bonds - num_atoms + 1;
-        const int stored = ring_start_[c + 1] - ring_start_[c];
-        if (rank <= stored) return;
+        const int held = ring_start_[c + 1] - ring_start_[c];
+        if (rank <= held) return;
 
-        words_ = (static_cast<std::size_t>(num_bonds) + 63) / 64;
-        if (static_cast<std::size_t>(rank) * words_ > kMaxBasisWords) return;
-        for (int k = bond_start_[c]; k < bond_start_[c + 1]; ++k) local_bond_[system_bonds_[k]] = k - bond_start_[c];
-        basis_.assign(static_cast<std::size_t>(rank) * words_, 0);
-        pivots_.assign(rank, -1);
-        vec_.assign(words_, 0);
-        num_rows_ = 0;
-
-        for (int k = ring_start_[c]; k < ring_start_[c + 1]; ++k) {
-            const ring_t& ring = mol_->rings[system_rings_[k]];
-            std::fill(vec_.begin(), vec_.end(), 0);
-            for (int e = 0; e < ring.size && e < RING_MAX_SIZE; ++e) {
-                const int b = ring.bonds[e];
-                if (b >= 0 && b < m_) flip(b);
-            }
-            if (num_rows_ < rank && reduce()) insert();
-        }
-
-        int missing = rank - num_rows_;
+        int missing = std::min(rank - held, build_witnesses(c));
         int path[RING_MAX_SIZE];
         int lo = 3;
         for (int hi : kLengthBands) {
-            if (missing <= 0) break;
+            if (missing <= 0 || over_budget()) break;
             const int max_depth = hi / 2;
             candidates_.clear();
-            for (int k = atom_start_[c]; k < atom_start_[c + 1]; ++k) {
+            for (int k = atom_start_[c]; k < atom_start_[c + 1] && !over_budget(); ++k) {
                 const int root = system_atoms_[k];
                 search(root, max_depth);
                 collect_candidates(root, lo, hi);
@@ -452,13 +622,14 @@ private:
             std::sort(candidates_.begin(), candidates_.end());
             int searched_root = -1;
             for (const Candidate& cand : candidates_) {
+                if (over_budget()) break;
                 if (cand.root != searched_root) {
                     search(cand.root, max_depth);
                     searched_root = cand.root;
                 }
-                if (!build_cycle(cand, path) || !reduce()) continue;
+                if (!build_cycle(cand, path)) continue;
                 if (!store_ring(mol_, path, cand.length, options_)) continue;
-                insert();
+                update_witnesses();
                 if (--missing == 0 || mol_->num_rings >= expected_rings_) {
                     missing = 0;
                     break;
@@ -467,7 +638,8 @@ private:
             lo = hi + 1;
         }
 
-        for (int k = bond_start_[c]; k < bond_start_[c + 1]; ++k) local_bond_[system_bonds_[k]] = -1;
+        for (int k = bond_start_[c]; k < bond_start_[c + 1]; ++k) column_[system_bonds_[k]] = -1;
+        mask_words_ = 0;
     }
 
     molecule_t* mol_;
@@ -475,29 +647,30 @@ private:
     const int n_;
     const int m_;
     const int expected_rings_;
+    std::uint64_t work_ = 0;
 
-    std::vector<int> uf_;
-    std::vector<int> system_of_;
+    Vec<int> uf_;
+    Vec<int> system_of_;
     int num_systems_ = 0;
-    std::vector<int> atom_start_, bond_start_, ring_start_;
-    std::vector<int> system_atoms_, system_bonds_, system_rings_;
+    Vec<int> atom_start_, bond_start_, ring_start_;
+    Vec<int> system_atoms_, system_bonds_, system_rings_;
 
-    std::vector<int> depth_, parent_, parent_bond_, top_, order_;
-    std::vector<Candidate> candidates_;
+    Vec<int> depth_, parent_, parent_bond_, top_, order_;
+    Vec<Candidate> candidates_;
 
-    std::vector<int> local_bond_;
-    std::size_t words_ = 0;
-    std::vector<std::uint64_t> basis_;
-    std::vector<int> pivots_;
-    int num_rows_ = 0;
-    std::vector<std::uint64_t> vec_;
+    Vec<int> column_;        // per bond: witness column, -1 for none
+    int num_columns_ = 0;
+    std::size_t mask_words_ = 0;     // words of one witness mask
+    Vec<Word> witness_;      // per column: the witnesses containing it
+    Vec<Word> parity_;       // per atom: witness overlap of its tree path
+    Vec<Word> mask_;
+    Vec<Word> zero_mask_;
 };
 
 vorel_status_t complete_basis(molecule_t* mol, int expected_rings, const RingFinderOptions& options) {
-    if (options.fail_allocations) return VOREL_ERROR_MEMORY;
     try {
         BasisCompletion(mol, expected_rings, options).run();
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // only allocation failures are thrown
         return VOREL_ERROR_MEMORY;
     }
     return VOREL_OK;
@@ -547,7 +720,7 @@ vorel_status_t ring_finder_run(molecule_t* mol, const RingFinderOptions& options
                  {scratch.queue_data, scratch.queue_parent, scratch.queue_parent_bond, 0, 0,
                   RING_FINDER_SCRATCH_QUEUE, false}};
     } else {
-        if (options.fail_allocations || n > INT_MAX / 2) return VOREL_ERROR_MEMORY;
+        if (n > INT_MAX / 2) return VOREL_ERROR_MEMORY;
         const std::size_t queue_capacity = 2 * static_cast<std::size_t>(n);
         visited = vorel::HeapArray<bool>(n);
         distance = vorel::HeapArray<int>(n);

@@ -13,8 +13,6 @@ struct RingFinderOptions {
     bool complete_basis = true;
     // Use per-call buffers even for molecules the thread-local scratch fits.
     bool force_heap = false;
-    // Treat every per-call buffer allocation as failed.
-    bool fail_allocations = false;
     // Treat every growth of the molecule's ring array as failed.
     bool fail_ring_growth = false;
 };

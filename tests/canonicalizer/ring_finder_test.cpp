@@ -1,12 +1,14 @@
 // Ring perception: one smallest ring per independent cycle, with the ring
 // membership of every atom and bond.
 #include "canonicalizer/ring_finder_internal.hpp"
+#include "failing_allocations.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -395,6 +397,123 @@ TEST(RingFinder, PrismanesGetTheirLargeFaceUpToTheRingSizeLimit) {
     }
 }
 
+using Edges = std::vector<std::pair<int, int>>;
+
+// Total size of a minimum cycle basis, by brute force: every simple cycle,
+// shortest first, kept when independent of those kept before.
+int minimum_cycle_basis_weight(int n, const Edges& edges) {
+    std::vector<std::vector<std::pair<int, int>>> adj(n);  // (neighbour, edge)
+    for (size_t e = 0; e < edges.size(); ++e) {
+        adj[edges[e].first].push_back({edges[e].second, static_cast<int>(e)});
+        adj[edges[e].second].push_back({edges[e].first, static_cast<int>(e)});
+    }
+    // Each cycle once: from its lowest atom s, in the direction whose second
+    // atom is below its last.
+    std::vector<std::vector<bool>> cycles;
+    std::vector<bool> on_path(n), used(edges.size());
+    std::vector<int> path;
+    std::function<void(int)> extend = [&](int u) {
+        const int s = path.front();
+        for (auto [v, e] : adj[u]) {
+            if (v < s || used[e]) continue;
+            if (v == s) {
+                if (path.size() >= 3 && path[1] < u) {
+                    cycles.push_back(used);
+                    cycles.back()[e] = true;
+                }
+            } else if (!on_path[v]) {
+                on_path[v] = used[e] = true;
+                path.push_back(v);
+                extend(v);
+                path.pop_back();
+                on_path[v] = used[e] = false;
+            }
+        }
+    };
+    for (int s = 0; s < n; ++s) {
+        path = {s};
+        extend(s);
+    }
+    auto size = [](const std::vector<bool>& c) { return static_cast<int>(std::count(c.begin(), c.end(), true)); };
+    std::stable_sort(cycles.begin(), cycles.end(), [&](const auto& a, const auto& b) { return size(a) < size(b); });
+
+    std::vector<std::vector<bool>> basis;  // each row lacks the leading edges of earlier rows
+    int weight = 0;
+    for (const std::vector<bool>& cycle : cycles) {
+        std::vector<bool> c = cycle;
+        for (const auto& row : basis) {
+            if (!c[std::find(row.begin(), row.end(), true) - row.begin()]) continue;
+            for (size_t e = 0; e < c.size(); ++e) c[e] = c[e] != row[e];
+        }
+        if (std::find(c.begin(), c.end(), true) == c.end()) continue;
+        basis.push_back(c);
+        weight += size(cycle);
+    }
+    return weight;
+}
+
+MoleculePtr from_edges(int n, const Edges& edges) {
+    MoleculePtr mol(molecule_create());
+    for (int i = 0; i < n; ++i) molecule_add_atom(mol.get(), ELEM_C);
+    for (auto [a, b] : edges) molecule_add_bond(mol.get(), a, b, BOND_SINGLE);
+    return mol;
+}
+
+// Random graphs with up to 12 atoms and at most 4 bonds per atom: sparse
+// trees with extra bonds, and cubic graphs, whose rings cover every bond long
+// before the seed loop has all of them.
+TEST(RingFinder, RingsFormAMinimumCycleBasisOfRandomGraphs) {
+    std::mt19937 rng(2024);
+    int completed = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        SCOPED_TRACE(trial);
+        const bool cubic = trial % 2 == 1;
+        const int n = cubic ? 2 * static_cast<int>(4 + rng() % 3) : static_cast<int>(5 + rng() % 8);
+        Edges edges;
+        auto has_edge = [&](int a, int b) {
+            return a == b || std::find_if(edges.begin(), edges.end(), [&](auto e) {
+                                 return (e.first == a && e.second == b) || (e.first == b && e.second == a);
+                             }) != edges.end();
+        };
+        if (cubic) {
+            do {  // pair up three stubs per atom until the pairing is simple
+                std::vector<int> stubs;
+                for (int i = 0; i < 3 * n; ++i) stubs.push_back(i / 3);
+                std::shuffle(stubs.begin(), stubs.end(), rng);
+                edges.clear();
+                for (size_t i = 0; i < stubs.size(); i += 2) {
+                    if (has_edge(stubs[i], stubs[i + 1])) break;
+                    edges.push_back({stubs[i], stubs[i + 1]});
+                }
+            } while (static_cast<int>(edges.size()) != 3 * n / 2);
+        } else {
+            std::vector<int> degree(n);
+            for (int i = 1; i < n; ++i) {
+                const int parent = static_cast<int>(rng() % i);
+                edges.push_back({parent, i});
+                ++degree[parent], ++degree[i];
+            }
+            for (int extra = 1 + static_cast<int>(rng() % n); extra > 0; --extra) {
+                const int a = static_cast<int>(rng() % n), b = static_cast<int>(rng() % n);
+                if (has_edge(a, b) || degree[a] == 4 || degree[b] == 4) continue;
+                edges.push_back({a, b});
+                ++degree[a], ++degree[b];
+            }
+        }
+        MoleculePtr mol = from_edges(n, edges);
+        ASSERT_EQ(ring_finder_sssr(mol.get()), VOREL_OK);
+        const int cycle_count = mol->num_bonds + mol->num_fragments - n;
+        EXPECT_EQ(mol->num_rings, cycle_count);
+        const std::vector<int> found = ring_sizes(mol.get());
+        EXPECT_EQ(std::accumulate(found.begin(), found.end(), 0), minimum_cycle_basis_weight(n, edges));
+        expect_consistent_rings(mol.get());
+
+        ASSERT_EQ(vorel::ring_finder_run(mol.get(), seed_loop_only()), VOREL_OK);
+        completed += mol->num_rings < cycle_count;
+    }
+    EXPECT_GT(completed, 50);  // the completion really ran
+}
+
 std::string macrocycle(int size) { return "C1" + std::string(size - 2, 'C') + "C1"; }
 
 TEST(RingFinder, CyclesLongerThanARingRecordAreNotStored) {
@@ -453,44 +572,57 @@ TEST(RingFinder, LargeMoleculesGiveTheSameRingsAsTheScratchPath) {
     expect_consistent_rings(large.get());
 }
 
-TEST(RingFinder, BufferFailureLeavesNoRings) {
-    // A cubane order whose seed loop falls short: its completion needs buffers
-    // even on the scratch path.
-    MoleculePtr cubane = relabel(graph(kCubane).get(), {0, 1, 3, 5, 2, 6, 7, 4});
-    ASSERT_EQ(vorel::ring_finder_run(cubane.get(), seed_loop_only()), VOREL_OK);
-    ASSERT_EQ(cubane->num_rings, 4);
-
-    vorel::RingFinderOptions no_memory;
-    no_memory.fail_allocations = true;
-    vorel::RingFinderOptions no_heap_memory = heap_buffers();
-    no_heap_memory.fail_allocations = true;
-
+// Every allocation a call makes, failed in turn, gives VOREL_ERROR_MEMORY and
+// a molecule without rings, with rings_computed as it was.
+TEST(RingFinder, AllocationFailureLeavesNoRings) {
     struct Case {
         const char* name;
-        molecule_t* mol;
-        vorel::RingFinderOptions options;
+        MoleculePtr mol;
     };
-    MoleculePtr naphthalene = graph("c1ccc2ccccc2c1");
-    for (const Case& c : std::vector<Case>{{"large-molecule buffers", naphthalene.get(), no_heap_memory},
-                                           {"completion buffers", cubane.get(), no_memory}}) {
+    std::vector<Case> cases;
+    cases.push_back({"per-call buffers of a large molecule", find_rings(padded(1100))});
+    // A cubane order whose seed loop falls short: its completion allocates
+    // even when the search runs in the thread-local scratch.
+    cases.push_back({"completion buffers", relabel(graph(kCubane).get(), {0, 1, 3, 5, 2, 6, 7, 4})});
+    ASSERT_EQ(vorel::ring_finder_run(cases.back().mol.get(), seed_loop_only()), VOREL_OK);
+    ASSERT_EQ(cases.back().mol->num_rings, 4);
+
+    for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (bool computed_before : {false, true}) {
-            ASSERT_EQ(ring_finder_sssr(c.mol), VOREL_OK);
-            c.mol->rings_computed = computed_before;
-            EXPECT_EQ(vorel::ring_finder_run(c.mol, c.options), VOREL_ERROR_MEMORY);
-            EXPECT_EQ(c.mol->rings_computed, computed_before);
-            EXPECT_EQ(c.mol->num_rings, 0);
-            for (int i = 0; i < c.mol->num_atoms; ++i) EXPECT_EQ(c.mol->atoms[i].ring_count, 0);
-            for (int j = 0; j < c.mol->num_bonds; ++j) {
-                EXPECT_FALSE(c.mol->bonds[j].in_ring);
-                EXPECT_EQ(c.mol->bonds[j].num_rings, 0);
+        molecule_t* mol = c.mol.get();
+        ASSERT_EQ(ring_finder_sssr(mol), VOREL_OK);
+        const std::string expected = ring_state(mol);
+        int failures = 0;
+        for (int allow = 0; allow < 1000; ++allow) {
+            const bool computed_before = allow % 2 == 0;
+            mol->rings_computed = computed_before;
+            vorel_status_t status;
+            {
+                vorel_test::FailAllocations fail(allow);
+                status = ring_finder_sssr(mol);
+            }
+            if (status == VOREL_OK) {
+                EXPECT_EQ(ring_state(mol), expected);
+                break;
+            }
+            ++failures;
+            ASSERT_EQ(status, VOREL_ERROR_MEMORY);
+            EXPECT_EQ(mol->rings_computed, computed_before);
+            EXPECT_EQ(mol->num_rings, 0);
+            for (int i = 0; i < mol->num_atoms; ++i) ASSERT_EQ(mol->atoms[i].ring_count, 0);
+            for (int j = 0; j < mol->num_bonds; ++j) {
+                ASSERT_FALSE(mol->bonds[j].in_ring);
+                ASSERT_EQ(mol->bonds[j].num_rings, 0);
             }
         }
+        EXPECT_GT(failures, 1);
     }
 
-    // Ordinary molecules of up to 1024 atoms need no buffer at all.
-    EXPECT_EQ(vorel::ring_finder_run(naphthalene.get(), no_memory), VOREL_OK);
-    EXPECT_EQ(naphthalene->num_rings, 2);
+    // Ordinary molecules of up to 1024 atoms allocate nothing.
+    MoleculePtr steroid = graph(kSteroid);
+    vorel_test::FailAllocations fail;
+    EXPECT_EQ(ring_finder_sssr(steroid.get()), VOREL_OK);
+    EXPECT_EQ(steroid->num_rings, 4);
 }
 
 std::string cyclopropanes(int count) {

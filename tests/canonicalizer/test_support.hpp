@@ -82,3 +82,43 @@ inline std::string describe(const molecule_t* mol) {
 }
 
 }  // namespace vorel_test
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+#include <random>
+
+namespace vorel_test {
+
+// Writes the molecule as SMILES in a random atom order: random start atoms
+// and random neighbour order, with stereo marks re-expressed for that order.
+// Parsing the result gives the same molecule written differently.
+inline std::string random_smiles(const molecule_t* source, std::mt19937& rng) {
+    MoleculePtr mol(molecule_clone(source));
+    if (!mol || mol->num_atoms == 0) return "";
+    const int n = mol->num_atoms;
+    std::vector<int> ranks(static_cast<size_t>(n));
+    std::iota(ranks.begin(), ranks.end(), 0);
+    std::shuffle(ranks.begin(), ranks.end(), rng);
+    std::free(mol->canon_order);
+    mol->canon_order = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(mol->atoms_capacity)));
+    for (int i = 0; i < n; ++i) {
+        mol->atoms[i].canon_rank = ranks[i];
+        mol->canon_order[ranks[i]] = i;
+    }
+    mol->is_canonical = true;
+    char* text = molecule_to_smiles(mol.get(), &SMILES_OUTPUT_CANONICAL);
+    std::string out = text != nullptr ? text : "";
+    std::free(text);
+    return out;
+}
+
+inline std::string canonical(const std::string& smiles, const canon_options_t* options = nullptr) {
+    char err[256] = {};
+    char* text = smiles_canonicalize(smiles.c_str(), options, err, sizeof err);
+    std::string out = text != nullptr ? text : std::string("ERROR: ") + err;
+    std::free(text);
+    return out;
+}
+
+}  // namespace vorel_test

@@ -1,0 +1,324 @@
+// Canonicalisation context, canonical order and the canonical-SMILES entry points.
+#include "vorel/canon.h"
+
+#include "canonicalizer/canon_search.hpp"
+#include "canonicalizer/canon_stereo.hpp"
+#include "canonicalizer/ring_membership.hpp"
+#include "canonicalizer/smiles_writer_internal.hpp"
+#include "utils/text.hpp"
+#include "vorel/invariant.h"
+#include "vorel/parser.h"
+#include "vorel/ring_finder.h"
+#include "vorel/smiles_writer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+extern "C" {
+const canon_options_t CANON_OPTIONS_DEFAULT = {true, false, false, true, true, true, true, true};
+const canon_options_t CANON_OPTIONS_MINIMAL = {false, false, true, true, false, false, false, true};
+const canon_options_t CANON_OPTIONS_STRICT = {true, false, false, false, true, true, true, true};
+}
+
+namespace {
+
+// Orderings compared by text when ties remain after refinement; beyond this
+// many the first candidate of every tied cell is taken.
+constexpr int kMaxCandidateOrderings = 128;
+
+// The public context plus what canonicalisation keeps between its stages.
+struct CanonContextImpl {
+    canon_context_t pub;
+    std::vector<vorel::DoubleBondConfig> double_bonds;
+};
+
+CanonContextImpl* impl_of(canon_context_t* ctx) { return reinterpret_cast<CanonContextImpl*>(ctx); }
+
+bool usable(const canon_context_t* ctx) { return ctx != nullptr && ctx->mol != nullptr; }
+
+vorel_status_t fail(canon_context_t* ctx, vorel_status_t status, const char* msg) {
+    vorel::copy_message(ctx->error_msg, sizeof(ctx->error_msg), msg);
+    return status;
+}
+
+void copy_invariants(canon_context_t* ctx) {
+    for (int i = 0; i < ctx->num_atoms && i < ctx->mol->num_atoms; ++i) ctx->invariants[i] = ctx->mol->atoms[i].invariant;
+}
+
+// Aromaticity lives in rings. A bond between two aromatic atoms outside any
+// ring is a single bond (the parser only gives it the aromatic type because
+// both ends are aromatic), and an atom in no ring is not aromatic, whatever
+// the input's letter case or bond symbols said. Neither is an atom of an
+// element that SMILES cannot write in lower case (an aromatic bond symbol
+// made it so): its text could not say it.
+void remove_chain_aromaticity(molecule_t* mol) {
+    for (int j = 0; j < mol->num_bonds; ++j) {
+        bond_t& b = mol->bonds[j];
+        if (!b.in_ring && (b.type == BOND_AROMATIC || b.type == BOND_RING_AROMATIC)) {
+            b.type = BOND_SINGLE;
+            b.aromatic = false;
+        }
+    }
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        atom_t& atom = mol->atoms[i];
+        if (atom.ring_count == 0 || !vorel::has_aromatic_symbol(atom.element)) atom.aromatic = false;
+    }
+}
+
+smiles_output_options_t output_options(const canon_options_t& options) {
+    smiles_output_options_t out = SMILES_OUTPUT_CANONICAL;
+    out.show_stereo = options.preserve_stereo;
+    out.show_isotopes = options.use_isotopes;
+    return out;
+}
+
+bool write_smiles(const molecule_t* mol, const smiles_output_options_t& options, std::string& text) {
+    char* smiles = molecule_to_smiles(mol, &options);
+    if (smiles == nullptr) return false;
+    text.assign(smiles);
+    std::free(smiles);
+    return true;
+}
+
+// Writes each candidate ordering of the search on a private copy of the
+// molecule, with the stereo marks that ordering implies.
+class OrderingWriter {
+public:
+    OrderingWriter(const molecule_t* mol, const canon_options_t& options,
+                   const std::vector<vorel::DoubleBondConfig>& double_bonds)
+        : work_(molecule_clone(mol)), options_(options), double_bonds_(double_bonds), out_(output_options(options)) {
+        if (work_ == nullptr) return;
+        if (!options_.preserve_stereo) vorel::clear_direction_marks(work_);
+        std::free(work_->canon_order);
+        work_->canon_order = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(work_->atoms_capacity)));
+        if (work_->canon_order == nullptr) {
+            molecule_free(work_);
+            work_ = nullptr;
+        }
+    }
+    ~OrderingWriter() { molecule_free(work_); }
+    OrderingWriter(const OrderingWriter&) = delete;
+    OrderingWriter& operator=(const OrderingWriter&) = delete;
+
+    bool ok() const { return work_ != nullptr; }
+
+    bool write(std::span<const int> order, std::string& text) {
+        for (size_t pos = 0; pos < order.size(); ++pos) {
+            work_->atoms[order[pos]].canon_rank = static_cast<int>(pos);
+            work_->canon_order[pos] = order[pos];
+        }
+        work_->is_canonical = true;
+        if (options_.preserve_stereo) vorel::write_double_bond_marks(work_, double_bonds_);
+        return write_smiles(work_, out_, text);
+    }
+
+private:
+    molecule_t* work_;
+    const canon_options_t& options_;
+    const std::vector<vorel::DoubleBondConfig>& double_bonds_;
+    smiles_output_options_t out_;
+};
+
+}  // namespace
+
+extern "C" {
+
+VOREL_API canon_context_t* canon_context_create(molecule_t* mol, const canon_options_t* options) {
+    if (mol == nullptr) return nullptr;
+    auto* impl = new (std::nothrow) CanonContextImpl{};
+    if (impl == nullptr) return nullptr;
+    canon_context_t* ctx = &impl->pub;
+    ctx->mol = mol;
+    ctx->options = options != nullptr ? *options : CANON_OPTIONS_DEFAULT;
+    ctx->num_atoms = mol->num_atoms;
+    const size_t n = static_cast<size_t>(mol->num_atoms > 0 ? mol->num_atoms : 1);
+    ctx->ranks = static_cast<int*>(std::calloc(n, sizeof(int)));
+    ctx->invariants = static_cast<uint64_t*>(std::calloc(n, sizeof(uint64_t)));
+    ctx->order = static_cast<int*>(std::calloc(n, sizeof(int)));
+    if (ctx->options.preserve_stereo) ctx->stereo = stereo_info_create();
+    if (ctx->ranks == nullptr || ctx->invariants == nullptr || ctx->order == nullptr ||
+        (ctx->options.preserve_stereo && ctx->stereo == nullptr)) {
+        canon_context_free(ctx);
+        return nullptr;
+    }
+    for (int i = 0; i < ctx->num_atoms; ++i) ctx->order[i] = i;
+    return ctx;
+}
+
+VOREL_API void canon_context_free(canon_context_t* ctx) {
+    if (ctx == nullptr) return;
+    std::free(ctx->ranks);
+    std::free(ctx->invariants);
+    std::free(ctx->order);
+    stereo_info_free(ctx->stereo);
+    delete impl_of(ctx);
+}
+
+VOREL_API vorel_status_t canon_calc_invariants(canon_context_t* ctx) {
+    if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
+    molecule_t* mol = ctx->mol;
+    if (!mol->rings_computed) {
+        const vorel_status_t st = molecule_find_rings(mol);
+        if (st != VOREL_OK) return fail(ctx, st, "Failed to find rings");
+    }
+    remove_chain_aromaticity(mol);
+
+    // Ring membership enters the invariant as a count that does not depend on
+    // which smallest set of rings the ring finder happened to store.
+    std::vector<int> stored(static_cast<size_t>(mol->num_atoms));
+    std::vector<int> membership(static_cast<size_t>(mol->num_atoms));
+    for (int i = 0; i < mol->num_atoms; ++i) stored[i] = mol->atoms[i].ring_count;
+    if (vorel::ring_membership_counts(mol, membership) == VOREL_OK) {
+        for (int i = 0; i < mol->num_atoms; ++i) mol->atoms[i].ring_count = membership[i];
+    }
+    const vorel_status_t st = invariant_calc_initial(mol);
+    for (int i = 0; i < mol->num_atoms; ++i) mol->atoms[i].ring_count = stored[i];
+    if (st != VOREL_OK) return fail(ctx, st, "Failed to calculate invariants");
+    copy_invariants(ctx);
+    return VOREL_OK;
+}
+
+VOREL_API vorel_status_t canon_refine_invariants(canon_context_t* ctx) {
+    if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
+    const vorel_status_t st = invariant_refine(ctx->mol, ctx->num_atoms);
+    if (st != VOREL_OK) return fail(ctx, st, "Failed to refine invariants");
+    ++ctx->iterations;
+    copy_invariants(ctx);
+    return VOREL_OK;
+}
+
+VOREL_API vorel_status_t canon_break_ties(canon_context_t* ctx) {
+    if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
+    molecule_t* mol = ctx->mol;
+    const vorel_status_t st = invariant_break_ties(mol);
+    if (st != VOREL_OK) return fail(ctx, st, "Failed to break ties");
+
+    // Ties the ranking keys leave are settled by refinement and, where atoms
+    // still look alike, by the smallest text among the candidate orderings.
+    vorel::OrderedPartition partition = vorel::initial_partition(mol);
+    vorel::refine_partition(mol, partition);
+    CanonContextImpl* impl = impl_of(ctx);
+    if (ctx->options.preserve_stereo) {
+        impl->double_bonds = vorel::read_double_bond_configs(mol);
+        vorel::prune_meaningless_stereo(mol, impl->double_bonds, partition.cell_of);
+    }
+    std::vector<int> order;
+    OrderingWriter writer(mol, ctx->options, impl->double_bonds);
+    const vorel::LeafWriter write = [&writer](std::span<const int> o, std::string& text) { return writer.write(o, text); };
+    if (!writer.ok() || !vorel::complete_canonical_order(mol, partition, write, kMaxCandidateOrderings, order)) {
+        return fail(ctx, VOREL_ERROR_MEMORY, "Failed to break ties");
+    }
+    for (size_t pos = 0; pos < order.size(); ++pos) mol->atoms[order[pos]].canon_rank = static_cast<int>(pos);
+    for (int i = 0; i < ctx->num_atoms && i < mol->num_atoms; ++i) ctx->ranks[i] = mol->atoms[i].canon_rank;
+    return VOREL_OK;
+}
+
+VOREL_API vorel_status_t canon_generate_order(canon_context_t* ctx) {
+    if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
+    molecule_t* mol = ctx->mol;
+    const int n = std::min(ctx->num_atoms, mol->num_atoms);
+    std::vector<rank_pair_t> pairs(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) pairs[i] = rank_pair_t{i, mol->atoms[i].canon_rank};
+    std::sort(pairs.begin(), pairs.end(), [](const rank_pair_t& l, const rank_pair_t& r) {
+        return l.rank != r.rank ? l.rank < r.rank : l.index < r.index;
+    });
+    for (int i = 0; i < n; ++i) ctx->order[i] = pairs[i].index;
+
+    std::free(mol->canon_order);
+    mol->canon_order = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(mol->atoms_capacity)));
+    if (mol->canon_order != nullptr) {
+        std::memcpy(mol->canon_order, ctx->order, sizeof(int) * static_cast<size_t>(n));
+        for (int i = n; i < mol->atoms_capacity; ++i) mol->canon_order[i] = -1;
+    }
+    return VOREL_OK;
+}
+
+VOREL_API vorel_status_t canon_stereo(canon_context_t* ctx) {
+    if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
+    if (!ctx->options.preserve_stereo || ctx->stereo == nullptr) return VOREL_OK;
+    vorel_status_t st = stereo_detect_centers(ctx->mol, ctx->stereo);
+    if (st != VOREL_OK) return st;
+    st = stereo_canonicalize(ctx->mol, ctx->stereo, ctx->order);
+    if (st != VOREL_OK) return st;
+    // Direction marks re-expressed for the canonical ranks, so that writing
+    // the molecule gives one text for every spelling of its cis/trans bonds.
+    vorel::write_double_bond_marks(ctx->mol, impl_of(ctx)->double_bonds);
+    return VOREL_OK;
+}
+
+VOREL_API vorel_status_t canon_canonicalize(canon_context_t* ctx) {
+    if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
+    using Stage = vorel_status_t (*)(canon_context_t*);
+    for (Stage stage : {canon_calc_invariants, canon_refine_invariants, canon_break_ties, canon_generate_order, canon_stereo}) {
+        const vorel_status_t st = stage(ctx);
+        if (st != VOREL_OK) return st;
+    }
+    ctx->computed = true;
+    ctx->mol->is_canonical = true;
+    return VOREL_OK;
+}
+
+VOREL_API const int* canon_get_order(const canon_context_t* ctx) {
+    return ctx != nullptr && ctx->computed ? ctx->order : nullptr;
+}
+
+VOREL_API int canon_get_rank(const canon_context_t* ctx, int atom_idx) {
+    if (ctx == nullptr || !ctx->computed || atom_idx < 0 || atom_idx >= ctx->num_atoms) return -1;
+    return ctx->ranks[atom_idx];
+}
+
+VOREL_API vorel_status_t molecule_canonicalize(molecule_t* mol, const canon_options_t* options) {
+    if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
+    canon_context_t* ctx = canon_context_create(mol, options);
+    if (ctx == nullptr) return VOREL_ERROR_MEMORY;
+    const vorel_status_t st = canon_canonicalize(ctx);
+    canon_context_free(ctx);
+    return st;
+}
+
+VOREL_API char* molecule_to_canonical_smiles(const molecule_t* mol, const canon_options_t* options) {
+    if (mol == nullptr) return nullptr;
+    molecule_t* copy = molecule_clone(mol);
+    if (copy == nullptr) return nullptr;
+    // Without stereo the input's direction marks would be copied verbatim.
+    if (options != nullptr && !options->preserve_stereo) vorel::clear_direction_marks(copy);
+    char* text = nullptr;
+    if (molecule_canonicalize(copy, options) == VOREL_OK) {
+        smiles_output_options_t out = SMILES_OUTPUT_CANONICAL;
+        if (options != nullptr) out = output_options(*options);
+        text = molecule_to_smiles(copy, &out);
+    }
+    molecule_free(copy);
+    return text;
+}
+
+VOREL_API char* smiles_canonicalize(const char* smiles, const canon_options_t* options, char* error_buf,
+                                    size_t error_buf_size) {
+    if (smiles == nullptr) {
+        vorel::copy_message(error_buf, error_buf_size, "NULL SMILES input");
+        return nullptr;
+    }
+    molecule_t* mol = smiles_to_molecule(smiles, error_buf, error_buf_size);
+    if (mol == nullptr) return nullptr;
+    char* text = molecule_to_canonical_smiles(mol, options);
+    if (text == nullptr) vorel::copy_message(error_buf, error_buf_size, "Failed to generate canonical SMILES");
+    molecule_free(mol);
+    return text;
+}
+
+VOREL_API bool smiles_are_equivalent(const char* smiles1, const char* smiles2) {
+    if (smiles1 == nullptr || smiles2 == nullptr) return false;
+    char err[256];
+    char* a = smiles_canonicalize(smiles1, nullptr, err, sizeof err);
+    char* b = a != nullptr ? smiles_canonicalize(smiles2, nullptr, err, sizeof err) : nullptr;
+    const bool same = a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+    std::free(a);
+    std::free(b);
+    return same;
+}
+
+}  // extern "C"

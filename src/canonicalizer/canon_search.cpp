@@ -1,0 +1,276 @@
+// Ordered-partition refinement and the search over remaining ties.
+#include "canonicalizer/canon_search.hpp"
+
+#include "canonicalizer/invariant_internal.hpp"
+
+#include "vorel/bond.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+namespace vorel {
+namespace {
+
+
+template <typename T>
+void insertion_sort(T* v, int n) {
+    for (int i = 1; i < n; ++i) {
+        const T x = v[i];
+        int j = i - 1;
+        for (; j >= 0 && x < v[j]; --j) v[j + 1] = v[j];
+        v[j + 1] = x;
+    }
+}
+
+int neighbor_count(const atom_t& atom) { return std::clamp(atom.num_neighbors, 0, ATOM_MAX_NEIGHBORS); }
+
+// Bond classes that change the written text: single (with its direction
+// variants), double, triple, aromatic.
+int bond_class_at(const molecule_t* mol, int bond_idx) {
+    if (bond_idx < 0 || bond_idx >= mol->num_bonds) return 1;
+    switch (mol->bonds[bond_idx].type) {
+        case BOND_DOUBLE: return 2;
+        case BOND_TRIPLE: return 3;
+        case BOND_AROMATIC:
+        case BOND_RING_AROMATIC: return 4;
+        case BOND_NONE: return 0;
+        default: return 1;
+    }
+}
+
+struct AtomKeys {
+    uint64_t invariant, neighbor_sig, extended_sig;
+    int degree, isotope, charge, written_h;
+};
+
+AtomKeys atom_keys(const molecule_t* mol, int a) {
+    const atom_t& atom = mol->atoms[a];
+    return AtomKeys{atom.invariant,
+                    invariant_neighbor_signature(mol, a),
+                    invariant_extended_signature(mol, a),
+                    atom.num_neighbors,
+                    atom.isotope,
+                    atom.charge,
+                    atom.h_count >= 0 ? 1 : 0};
+}
+
+// Larger invariant and signatures first, then smaller degree, then the
+// written-text keys.
+bool keys_before(const AtomKeys& l, const AtomKeys& r) {
+    if (l.invariant != r.invariant) return l.invariant > r.invariant;
+    if (l.neighbor_sig != r.neighbor_sig) return l.neighbor_sig > r.neighbor_sig;
+    if (l.extended_sig != r.extended_sig) return l.extended_sig > r.extended_sig;
+    if (l.degree != r.degree) return l.degree < r.degree;
+    if (l.isotope != r.isotope) return l.isotope < r.isotope;
+    if (l.charge != r.charge) return l.charge < r.charge;
+    return l.written_h < r.written_h;
+}
+
+bool keys_equal(const AtomKeys& l, const AtomKeys& r) { return !keys_before(l, r) && !keys_before(r, l); }
+
+// What an atom sees: its neighbours' cells with the bond classes, hashed.
+uint64_t neighbourhood_signature(const molecule_t* mol, const OrderedPartition& p, int a) {
+    const atom_t& atom = mol->atoms[a];
+    const int n = neighbor_count(atom);
+    uint64_t h[ATOM_MAX_NEIGHBORS];
+    for (int j = 0; j < n; ++j) {
+        h[j] = (static_cast<uint64_t>(p.cell_of[atom.neighbors[j]]) << 3) |
+               static_cast<uint64_t>(bond_class_at(mol, atom.neighbor_bonds[j]));
+    }
+    insertion_sort(h, n);
+    uint64_t sig = 0;
+    for (int j = 0; j < n; ++j) sig = invariant_hash_combine(h[j], sig);
+    return sig;
+}
+
+void queue_neighbour_cells(const molecule_t* mol, const OrderedPartition& p, int a, std::set<int>& work) {
+    const atom_t& atom = mol->atoms[a];
+    for (int j = 0; j < neighbor_count(atom); ++j) {
+        const int c = p.cell_of[atom.neighbors[j]];
+        if (p.cell_end[c] - c > 1) work.insert(c);
+    }
+}
+
+// Refines the cells in `work` (and whatever their splits disturb), always
+// taking the earliest cell first.
+void refine_cells(const molecule_t* mol, OrderedPartition& p, std::set<int> work) {
+    std::vector<std::pair<uint64_t, int>> members;
+    while (!work.empty()) {
+        const int s = *work.begin();
+        work.erase(work.begin());
+        const int e = p.cell_end[s];
+        if (e - s <= 1) continue;
+        members.clear();
+        for (int pos = s; pos < e; ++pos) members.emplace_back(neighbourhood_signature(mol, p, p.order[pos]), p.order[pos]);
+        std::sort(members.begin(), members.end());
+        if (members.front().first == members.back().first) continue;
+        int start = s;
+        for (int k = 0; k < e - s; ++k) {
+            const int pos = s + k;
+            if (k > 0 && members[k].first != members[k - 1].first) {
+                p.cell_end[start] = pos;
+                start = pos;
+            }
+            p.order[pos] = members[k].second;
+            p.cell_of[members[k].second] = start;
+        }
+        p.cell_end[start] = e;
+        for (int pos = s; pos < e; ++pos) {
+            if (p.cell_of[p.order[pos]] != s) queue_neighbour_cells(mol, p, p.order[pos], work);
+        }
+        // The first piece keeps its place; it may still split against the others.
+        if (p.cell_end[s] - s > 1) work.insert(s);
+    }
+}
+
+int first_tied_cell(const OrderedPartition& p) {
+    const int n = static_cast<int>(p.order.size());
+    for (int pos = 0; pos < n; pos = p.cell_end[pos]) {
+        if (p.cell_end[pos] - pos > 1) return pos;
+    }
+    return -1;
+}
+
+// Moves atom a to the front of its cell as a cell of its own.
+void individualize(const molecule_t* mol, OrderedPartition& p, int a, std::set<int>& work) {
+    const int s = p.cell_of[a];
+    const int e = p.cell_end[s];
+    const auto it = std::find(p.order.begin() + s, p.order.begin() + e, a);
+    std::iter_swap(p.order.begin() + s, it);
+    p.cell_end[s] = s + 1;
+    p.cell_end[s + 1] = e;
+    for (int pos = s + 1; pos < e; ++pos) p.cell_of[p.order[pos]] = s + 1;
+    for (int pos = s + 1; pos < e; ++pos) queue_neighbour_cells(mol, p, p.order[pos], work);
+    if (e - (s + 1) > 1) work.insert(s + 1);
+}
+
+// Members of a tied cell worth trying: terminal atoms hanging on the same
+// atom by the same kind of bond are interchangeable, so one of them stands
+// for all.
+std::vector<int> candidates(const molecule_t* mol, const OrderedPartition& p, int s) {
+    std::vector<int> out(p.order.begin() + s, p.order.begin() + p.cell_end[s]);
+    std::sort(out.begin(), out.end());
+    std::vector<int> kept;
+    for (int a : out) {
+        const atom_t& atom = mol->atoms[a];
+        bool duplicate = false;
+        if (atom.num_neighbors == 1) {
+            for (int b : kept) {
+                const atom_t& other = mol->atoms[b];
+                if (other.num_neighbors == 1 && other.neighbors[0] == atom.neighbors[0] &&
+                    bond_class_at(mol, other.neighbor_bonds[0]) == bond_class_at(mol, atom.neighbor_bonds[0])) {
+                    duplicate = true;
+                    break;
+                }
+            }
+        }
+        if (!duplicate) kept.push_back(a);
+    }
+    return kept;
+}
+
+struct Search {
+    Search(const molecule_t* m, const LeafWriter& w, int max, bool first) : mol(m), write(w), max_leaves(max), first_only(first) {}
+
+    const molecule_t* mol;
+    const LeafWriter& write;
+    int max_leaves;
+    bool first_only;
+    int leaves = 0;
+    bool exceeded = false;
+    bool failed = false;
+    std::string best_text;
+    std::vector<int> best_order;
+    std::string text;
+
+    void run(OrderedPartition p, std::set<int> work) {
+        refine_cells(mol, p, std::move(work));
+        const int s = first_tied_cell(p);
+        if (s < 0) {
+            leaf(p);
+            return;
+        }
+        for (int a : candidates(mol, p, s)) {
+            if (exceeded || failed) return;
+            OrderedPartition child = p;
+            std::set<int> child_work;
+            individualize(mol, child, a, child_work);
+            run(std::move(child), std::move(child_work));
+            if (first_only) return;
+        }
+    }
+
+    void leaf(const OrderedPartition& p) {
+        if (!first_only && ++leaves > max_leaves) {
+            exceeded = true;
+            return;
+        }
+        text.clear();
+        if (!write(p.order, text)) {
+            failed = true;
+            return;
+        }
+        if (best_order.empty() || text < best_text) {
+            best_text = text;
+            best_order = p.order;
+        }
+    }
+};
+
+}  // namespace
+
+OrderedPartition initial_partition(const molecule_t* mol) {
+    const int n = mol->num_atoms;
+    std::vector<AtomKeys> keys(static_cast<size_t>(n));
+    for (int a = 0; a < n; ++a) keys[a] = atom_keys(mol, a);
+    OrderedPartition p;
+    p.order.resize(static_cast<size_t>(n));
+    p.cell_of.resize(static_cast<size_t>(n));
+    p.cell_end.assign(static_cast<size_t>(n) + 1, 0);
+    for (int a = 0; a < n; ++a) p.order[a] = a;
+    std::stable_sort(p.order.begin(), p.order.end(), [&](int l, int r) { return keys_before(keys[l], keys[r]); });
+    int start = 0;
+    for (int pos = 0; pos < n; ++pos) {
+        if (pos > 0 && !keys_equal(keys[p.order[pos]], keys[p.order[pos - 1]])) {
+            p.cell_end[start] = pos;
+            start = pos;
+        }
+        p.cell_of[p.order[pos]] = start;
+    }
+    if (n > 0) p.cell_end[start] = n;
+    return p;
+}
+
+void refine_partition(const molecule_t* mol, OrderedPartition& p) {
+    std::set<int> work;
+    const int n = static_cast<int>(p.order.size());
+    for (int pos = 0; pos < n; pos = p.cell_end[pos]) {
+        if (p.cell_end[pos] - pos > 1) work.insert(pos);
+    }
+    refine_cells(mol, p, std::move(work));
+}
+
+bool complete_canonical_order(const molecule_t* mol, OrderedPartition& p, const LeafWriter& write, int max_leaves,
+                              std::vector<int>& order_out) {
+    if (first_tied_cell(p) < 0) {
+        order_out = p.order;
+        return true;
+    }
+    Search search(mol, write, max_leaves, false);
+    search.run(p, {});
+    if (search.exceeded) {
+        // Too many orderings to compare: follow the first candidate of every
+        // tied cell, which is canonical wherever the tied atoms are symmetric.
+        Search single(mol, write, max_leaves, true);
+        single.run(p, {});
+        if (single.failed || single.best_order.empty()) return false;
+        order_out = std::move(single.best_order);
+        return true;
+    }
+    if (search.failed || search.best_order.empty()) return false;
+    order_out = std::move(search.best_order);
+    return true;
+}
+
+}  // namespace vorel
