@@ -26,8 +26,8 @@ const canon_options_t CANON_OPTIONS_STRICT = {true, false, false, false, true, t
 
 namespace {
 
-// Orderings compared by text when ties remain after refinement; beyond this
-// many the first candidate of every tied cell is taken.
+// Orderings compared when ties remain after refinement; beyond this many the
+// first candidate of every tied cell is taken.
 constexpr int kMaxCandidateOrderings = 128;
 
 // The public context plus what canonicalisation keeps between its stages.
@@ -75,53 +75,6 @@ smiles_output_options_t output_options(const canon_options_t& options) {
     out.show_isotopes = options.use_isotopes;
     return out;
 }
-
-bool write_smiles(const molecule_t* mol, const smiles_output_options_t& options, std::string& text) {
-    char* smiles = molecule_to_smiles(mol, &options);
-    if (smiles == nullptr) return false;
-    text.assign(smiles);
-    std::free(smiles);
-    return true;
-}
-
-// Writes each candidate ordering of the search on a private copy of the
-// molecule, with the stereo marks that ordering implies.
-class OrderingWriter {
-public:
-    OrderingWriter(const molecule_t* mol, const canon_options_t& options,
-                   const std::vector<vorel::DoubleBondConfig>& double_bonds)
-        : work_(molecule_clone(mol)), options_(options), double_bonds_(double_bonds), out_(output_options(options)) {
-        if (work_ == nullptr) return;
-        if (!options_.preserve_stereo) vorel::clear_direction_marks(work_);
-        std::free(work_->canon_order);
-        work_->canon_order = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(work_->atoms_capacity)));
-        if (work_->canon_order == nullptr) {
-            molecule_free(work_);
-            work_ = nullptr;
-        }
-    }
-    ~OrderingWriter() { molecule_free(work_); }
-    OrderingWriter(const OrderingWriter&) = delete;
-    OrderingWriter& operator=(const OrderingWriter&) = delete;
-
-    bool ok() const { return work_ != nullptr; }
-
-    bool write(std::span<const int> order, std::string& text) {
-        for (size_t pos = 0; pos < order.size(); ++pos) {
-            work_->atoms[order[pos]].canon_rank = static_cast<int>(pos);
-            work_->canon_order[pos] = order[pos];
-        }
-        work_->is_canonical = true;
-        if (options_.preserve_stereo) vorel::write_double_bond_marks(work_, double_bonds_);
-        return write_smiles(work_, out_, text);
-    }
-
-private:
-    molecule_t* work_;
-    const canon_options_t& options_;
-    const std::vector<vorel::DoubleBondConfig>& double_bonds_;
-    smiles_output_options_t out_;
-};
 
 }  // namespace
 
@@ -206,12 +159,15 @@ VOREL_API vorel_status_t canon_break_ties(canon_context_t* ctx) {
         impl->double_bonds = vorel::read_double_bond_configs(mol);
         vorel::prune_meaningless_stereo(mol, impl->double_bonds, partition.cell_of);
     }
+    const bool stereo = ctx->options.preserve_stereo;
+    const std::vector<vorel::DoubleBondConfig>& double_bonds = impl->double_bonds;
+    const vorel::LeafCertificate certify = [mol, stereo, &double_bonds](std::span<const int> o, std::vector<int64_t>& cert) {
+        for (size_t pos = 0; pos < o.size(); ++pos) mol->atoms[o[pos]].canon_rank = static_cast<int>(pos);
+        vorel::append_graph_certificate(mol, o, cert);
+        if (stereo) vorel::append_stereo_certificate(mol, double_bonds, cert);
+    };
     std::vector<int> order;
-    OrderingWriter writer(mol, ctx->options, impl->double_bonds);
-    const vorel::LeafWriter write = [&writer](std::span<const int> o, std::string& text) { return writer.write(o, text); };
-    if (!writer.ok() || !vorel::complete_canonical_order(mol, partition, write, kMaxCandidateOrderings, order)) {
-        return fail(ctx, VOREL_ERROR_MEMORY, "Failed to break ties");
-    }
+    vorel::complete_canonical_order(mol, partition, certify, kMaxCandidateOrderings, order);
     for (size_t pos = 0; pos < order.size(); ++pos) mol->atoms[order[pos]].canon_rank = static_cast<int>(pos);
     for (int i = 0; i < ctx->num_atoms && i < mol->num_atoms; ++i) ctx->ranks[i] = mol->atoms[i].canon_rank;
     return VOREL_OK;

@@ -171,18 +171,17 @@ std::vector<int> candidates(const molecule_t* mol, const OrderedPartition& p, in
 }
 
 struct Search {
-    Search(const molecule_t* m, const LeafWriter& w, int max, bool first) : mol(m), write(w), max_leaves(max), first_only(first) {}
+    Search(const molecule_t* m, const LeafCertificate& c, int max, bool first) : mol(m), certify(c), max_leaves(max), first_only(first) {}
 
     const molecule_t* mol;
-    const LeafWriter& write;
+    const LeafCertificate& certify;
     int max_leaves;
     bool first_only;
     int leaves = 0;
     bool exceeded = false;
-    bool failed = false;
-    std::string best_text;
+    std::vector<int64_t> best_certificate;
     std::vector<int> best_order;
-    std::string text;
+    std::vector<int64_t> certificate;
 
     void run(OrderedPartition p, std::set<int> work) {
         refine_cells(mol, p, std::move(work));
@@ -192,7 +191,7 @@ struct Search {
             return;
         }
         for (int a : candidates(mol, p, s)) {
-            if (exceeded || failed) return;
+            if (exceeded) return;
             OrderedPartition child = p;
             std::set<int> child_work;
             individualize(mol, child, a, child_work);
@@ -202,17 +201,18 @@ struct Search {
     }
 
     void leaf(const OrderedPartition& p) {
-        if (!first_only && ++leaves > max_leaves) {
+        if (first_only) {
+            best_order = p.order;
+            return;
+        }
+        if (++leaves > max_leaves) {
             exceeded = true;
             return;
         }
-        text.clear();
-        if (!write(p.order, text)) {
-            failed = true;
-            return;
-        }
-        if (best_order.empty() || text < best_text) {
-            best_text = text;
+        certificate.clear();
+        certify(p.order, certificate);
+        if (best_order.empty() || certificate < best_certificate) {
+            best_certificate.swap(certificate);
             best_order = p.order;
         }
     }
@@ -251,26 +251,43 @@ void refine_partition(const molecule_t* mol, OrderedPartition& p) {
     refine_cells(mol, p, std::move(work));
 }
 
-bool complete_canonical_order(const molecule_t* mol, OrderedPartition& p, const LeafWriter& write, int max_leaves,
+void append_graph_certificate(const molecule_t* mol, std::span<const int> order, std::vector<int64_t>& out) {
+    for (int a : order) {
+        const atom_t& atom = mol->atoms[a];
+        out.push_back((static_cast<int64_t>(atom.element) << 16) | (static_cast<int64_t>(atom.aromatic) << 8) |
+                      (atom.h_count >= 0 ? 1 : 0));
+        out.push_back(atom.charge);
+        out.push_back(atom.isotope);
+        out.push_back(atom.implicit_h_count);
+        const int n = neighbor_count(atom);
+        int64_t nbs[ATOM_MAX_NEIGHBORS];
+        for (int j = 0; j < n; ++j) {
+            nbs[j] = (static_cast<int64_t>(mol->atoms[atom.neighbors[j]].canon_rank) << 3) |
+                     bond_class_at(mol, atom.neighbor_bonds[j]);
+        }
+        insertion_sort(nbs, n);
+        out.push_back(-n - 1);  // separates the variable-length neighbour lists
+        out.insert(out.end(), nbs, nbs + n);
+    }
+}
+
+void complete_canonical_order(const molecule_t* mol, OrderedPartition& p, const LeafCertificate& certify, int max_leaves,
                               std::vector<int>& order_out) {
     if (first_tied_cell(p) < 0) {
         order_out = p.order;
-        return true;
+        return;
     }
-    Search search(mol, write, max_leaves, false);
+    Search search(mol, certify, max_leaves, false);
     search.run(p, {});
     if (search.exceeded) {
         // Too many orderings to compare: follow the first candidate of every
         // tied cell, which is canonical wherever the tied atoms are symmetric.
-        Search single(mol, write, max_leaves, true);
+        Search single(mol, certify, max_leaves, true);
         single.run(p, {});
-        if (single.failed || single.best_order.empty()) return false;
         order_out = std::move(single.best_order);
-        return true;
+        return;
     }
-    if (search.failed || search.best_order.empty()) return false;
     order_out = std::move(search.best_order);
-    return true;
 }
 
 }  // namespace vorel

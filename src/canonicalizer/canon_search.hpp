@@ -4,16 +4,17 @@
 // has told apart yet, in canonical order. Refinement splits cells whose
 // members see different neighbour cells; where ties remain, each member of
 // the first tied cell is tried in turn (individualised, then refined again),
-// and the ordering whose SMILES text is smallest wins. Every step depends
+// and the ordering whose certificate (a complete description of the molecule
+// as labelled by that ordering) is smallest wins. Every step depends
 // only on positions in the partition, never on atom indices, so the result is
 // the same whatever the input order.
 #pragma once
 
 #include "vorel/molecule.h"
 
+#include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace vorel {
@@ -33,14 +34,22 @@ OrderedPartition initial_partition(const molecule_t* mol);
 // (neighbour cell, bond class).
 void refine_partition(const molecule_t* mol, OrderedPartition& partition);
 
-// Writes the SMILES text of a complete ordering (atoms in canonical order).
-using LeafWriter = std::function<bool(std::span<const int> order, std::string& text)>;
+// Describes the molecule as labelled by a complete ordering (atoms in
+// canonical order): two orderings with equal certificates label the molecule
+// identically, so they write the same SMILES.
+using LeafCertificate = std::function<void(std::span<const int> order, std::vector<int64_t>& certificate)>;
+
+// The stereo-free part of a certificate: for every position, the atom's
+// element, charge, isotope, hydrogens and aromaticity, and its neighbours'
+// positions with the bond classes. Uses the atoms' canon_rank, which must
+// hold each atom's position in `order`.
+void append_graph_certificate(const molecule_t* mol, std::span<const int> order, std::vector<int64_t>& certificate);
 
 // Completes the partition into a canonical atom order: directly when no ties
-// remain, otherwise by the smallest text among the candidate orderings
+// remain, otherwise by the smallest certificate among the candidate orderings
 // (searching at most `max_leaves` orderings; beyond that, the first candidate
-// of every tied cell is taken). Returns false when writing fails.
-bool complete_canonical_order(const molecule_t* mol, OrderedPartition& partition, const LeafWriter& write,
+// of every tied cell is taken).
+void complete_canonical_order(const molecule_t* mol, OrderedPartition& partition, const LeafCertificate& certify,
                               int max_leaves, std::vector<int>& order_out);
 
 }  // namespace vorel

@@ -1,6 +1,8 @@
 // Canonical stereo marks.
 #include "canonicalizer/canon_stereo.hpp"
 
+#include "vorel/stereo.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -294,6 +296,39 @@ void write_double_bond_marks(molecule_t* mol, std::span<const DoubleBondConfig> 
             }
         }
     }
+}
+
+void append_stereo_certificate(const molecule_t* mol, std::span<const DoubleBondConfig> configs,
+                               std::vector<int64_t>& out) {
+    auto rank = [mol](int a) { return mol->atoms[a].canon_rank; };
+    // Entries in rank order: the certificate must not depend on atom indices.
+    std::vector<int64_t> centres;
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        if (mol->atoms[i].chirality == CHIRALITY_NONE) continue;
+        centres.push_back((static_cast<int64_t>(rank(i)) << 8) | stereo_get_canonical_chirality(mol, i, -1, nullptr));
+    }
+    std::sort(centres.begin(), centres.end());
+    out.insert(out.end(), centres.begin(), centres.end());
+    std::vector<int64_t> bonds;
+    for (const DoubleBondConfig& c : configs) {
+        auto lowest = [&](int d, int partner) {
+            const atom_t& atom = mol->atoms[d];
+            int best = -1;
+            for (int k = 0; k < atom.num_neighbors; ++k) {
+                const int nb = atom.neighbors[k];
+                if (nb != partner && (best < 0 || rank(nb) < rank(best))) best = nb;
+            }
+            return best;
+        };
+        bool same = c.same_side;
+        if (lowest(c.a, c.b) != c.x) same = !same;
+        if (lowest(c.b, c.a) != c.y) same = !same;
+        const int lo = std::min(rank(c.a), rank(c.b)), hi = std::max(rank(c.a), rank(c.b));
+        bonds.push_back((static_cast<int64_t>(lo) << 32) | (static_cast<int64_t>(hi) << 1) | (same ? 1 : 0));
+    }
+    std::sort(bonds.begin(), bonds.end());
+    out.push_back(-1);
+    out.insert(out.end(), bonds.begin(), bonds.end());
 }
 
 }  // namespace vorel

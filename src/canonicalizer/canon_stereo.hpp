@@ -5,6 +5,7 @@
 
 #include "vorel/molecule.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -41,5 +42,11 @@ void clear_direction_marks(molecule_t* mol);
 // lowest-ranked single-bonded substituent at each end, the lower-ranked end
 // taking "up" unless a conjugated neighbour has already fixed it.
 void write_double_bond_marks(molecule_t* mol, std::span<const DoubleBondConfig> configs);
+
+// The stereo part of a certificate, for the labelling in the atoms'
+// canon_rank: each marked atom's hand relative to its neighbours in rank
+// order, and each configuration relative to the lowest-ranked substituents.
+void append_stereo_certificate(const molecule_t* mol, std::span<const DoubleBondConfig> configs,
+                               std::vector<int64_t>& certificate);
 
 }  // namespace vorel
