@@ -13,10 +13,13 @@
  * only when is_canonical is set and the order lists every atom exactly once.
  *
  * Ring-closure numbers: 1, 2, ... in the order the closures are found, never
- * reused, while there are at most 99. Past 99 closures, numbers of closures
- * already written at both ends are reused (a number is taken as the opening
- * digit is written). Only when more than 99 ring bonds are open at one point
- * of the text does a number above 99 appear, written "%(123)".
+ * reused, while there are at most 99. Past 99 closures, each later closure
+ * takes a number as its opening digit is written: the lowest one whose
+ * closures are all written at both ends by then. Should no number be free at
+ * such a point, every closure of the molecule is numbered that way instead,
+ * which needs no more numbers than ring bonds are open at once. Only when
+ * more than 99 are open at one point of the text does a number above 99
+ * appear, written "%(123)".
  *
  * Tetrahedral marks of a molecule whose is_canonical is set are re-expressed
  * for the order in which the atom's neighbours are written. An implicit
