@@ -49,16 +49,25 @@ void copy_invariants(canon_context_t* ctx) {
     for (int i = 0; i < ctx->num_atoms && i < ctx->mol->num_atoms; ++i) ctx->invariants[i] = ctx->mol->atoms[i].invariant;
 }
 
-// Aromaticity lives in rings. A bond between two aromatic atoms outside any
-// ring is a single bond (the parser only gives it the aromatic type because
-// both ends are aromatic), and an atom in no ring is not aromatic, whatever
+bool in_aromatic_ring(const molecule_t* mol, const bond_t& bond) {
+    for (int k = 0; k < bond.num_rings && k < BOND_MAX_RINGS; ++k) {
+        const int r = bond.ring_ids[k];
+        if (r >= 0 && r < mol->num_rings && mol->rings[r].aromatic) return true;
+    }
+    return false;
+}
+
+// Aromaticity lives in aromatic rings. A bond typed aromatic that lies in no
+// aromatic ring is a single bond (the parser types every bond between two
+// aromatic atoms aromatic), and an atom in no ring is not aromatic, whatever
 // the input's letter case or bond symbols said. Neither is an atom of an
 // element that SMILES cannot write in lower case (an aromatic bond symbol
-// made it so): its text could not say it.
-void remove_chain_aromaticity(molecule_t* mol) {
+// made it so): its text could not say it. Hydrogen counts and the graph stay
+// as they are.
+void remove_stray_aromaticity(molecule_t* mol) {
     for (int j = 0; j < mol->num_bonds; ++j) {
         bond_t& b = mol->bonds[j];
-        if (!b.in_ring && (b.type == BOND_AROMATIC || b.type == BOND_RING_AROMATIC)) {
+        if ((b.type == BOND_AROMATIC || b.type == BOND_RING_AROMATIC) && !in_aromatic_ring(mol, b)) {
             b.type = BOND_SINGLE;
             b.aromatic = false;
         }
@@ -66,6 +75,19 @@ void remove_chain_aromaticity(molecule_t* mol) {
     for (int i = 0; i < mol->num_atoms; ++i) {
         atom_t& atom = mol->atoms[i];
         if (atom.ring_count == 0 || !vorel::has_aromatic_symbol(atom.element)) atom.aromatic = false;
+    }
+}
+
+// A written hydrogen count that the valence rule would derive anyway says
+// nothing: "[CH4]", "[S](=O)(=O)C" and "[n]" are the molecules of "C",
+// "S(=O)(=O)C" and "n", and are written like them.
+void drop_redundant_hydrogen_counts(molecule_t* mol) {
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        atom_t& atom = mol->atoms[i];
+        if (atom.h_count < 0 || !element_is_organic_subset(atom.element)) continue;
+        const int written = atom.h_count;
+        atom.h_count = -1;
+        if (atom_calc_implicit_h(&atom, mol) != written) atom.h_count = written;
     }
 }
 
@@ -118,7 +140,8 @@ VOREL_API vorel_status_t canon_calc_invariants(canon_context_t* ctx) {
         const vorel_status_t st = molecule_find_rings(mol);
         if (st != VOREL_OK) return fail(ctx, st, "Failed to find rings");
     }
-    remove_chain_aromaticity(mol);
+    remove_stray_aromaticity(mol);
+    drop_redundant_hydrogen_counts(mol);
 
     // Ring membership enters the invariant as a count that does not depend on
     // which smallest set of rings the ring finder happened to store.
