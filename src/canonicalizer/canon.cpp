@@ -57,9 +57,18 @@ bool in_aromatic_ring(const molecule_t* mol, const bond_t& bond) {
     return false;
 }
 
+// An atom outside rings, or one that an aromatic ring accepted (it counts pi
+// electrons). Lower-case ring atoms that no aromatic ring accepted keep their
+// bonds as written: their hydrogens are only stable that way.
+bool settled_or_chain(const molecule_t* mol, int a) {
+    const atom_t& atom = mol->atoms[a];
+    return atom.ring_count == 0 || !atom.aromatic || atom.pi_electrons != 0;
+}
+
 // Aromaticity lives in aromatic rings. A bond typed aromatic that lies in no
-// aromatic ring is a single bond (the parser types every bond between two
-// aromatic atoms aromatic), and an atom in no ring is not aromatic, whatever
+// aromatic ring, between atoms that are otherwise settled, is a single bond
+// (the parser types every bond between two aromatic atoms aromatic, as in a
+// ring that joins two aromatic rings), and an atom in no ring is not aromatic, whatever
 // the input's letter case or bond symbols said. Neither is an atom of an
 // element that SMILES cannot write in lower case (an aromatic bond symbol
 // made it so): its text could not say it. Hydrogen counts and the graph stay
@@ -67,7 +76,8 @@ bool in_aromatic_ring(const molecule_t* mol, const bond_t& bond) {
 void remove_stray_aromaticity(molecule_t* mol) {
     for (int j = 0; j < mol->num_bonds; ++j) {
         bond_t& b = mol->bonds[j];
-        if ((b.type == BOND_AROMATIC || b.type == BOND_RING_AROMATIC) && !in_aromatic_ring(mol, b)) {
+        if ((b.type == BOND_AROMATIC || b.type == BOND_RING_AROMATIC) && !in_aromatic_ring(mol, b) &&
+            settled_or_chain(mol, b.atom1) && settled_or_chain(mol, b.atom2)) {
             b.type = BOND_SINGLE;
             b.aromatic = false;
         }
