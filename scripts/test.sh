@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds vorel and runs every test: the optimised build, the same suite under
 # AddressSanitizer + UndefinedBehaviorSanitizer, the threading test under
-# ThreadSanitizer, and a bounded fuzzing run of the SMILES reader.
+# ThreadSanitizer, a bounded fuzzing run of the SMILES reader, and the Python
+# package pyvorel (installed from this checkout) with its pytest suite.
 # Usage: scripts/test.sh [fuzz seconds, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,5 +29,10 @@ TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/thread_safety_test
 
 step "fuzzing the SMILES reader for ${FUZZ_SECONDS}s"
 bash fuzz/run_fuzz.sh build-fuzz "$FUZZ_SECONDS"
+
+step "python package pyvorel and its tests"
+PIP_DISABLE_PIP_VERSION_CHECK=1 PIP_ROOT_USER_ACTION=ignore PIP_BREAK_SYSTEM_PACKAGES=1 \
+  python3 -m pip install -q .
+python3 -m pytest tests/python -q
 
 step "all tests passed"

@@ -1,0 +1,7 @@
+"""``python -m pyvorel``: the vorel command-line tool."""
+
+import sys
+
+from .cli import main
+
+sys.exit(main())

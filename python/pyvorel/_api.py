@@ -1,0 +1,162 @@
+"""The public functions and the Molecule class."""
+
+from . import _lowlevel as _ll
+
+__all__ = ["canonicalize", "validate", "is_valid", "are_equivalent", "Molecule"]
+
+# The four option records the keyword arguments can ask for, built once from
+# CANON_OPTIONS_DEFAULT and only read afterwards (safe to share between threads).
+_CANON_OPTIONS = {
+    (stereo, isotopes): _ll.canon_options(preserve_stereo=stereo, use_isotopes=isotopes)
+    for stereo in (False, True)
+    for isotopes in (False, True)
+}
+
+
+def _canon_options(stereo, isotopes):
+    return _CANON_OPTIONS[bool(stereo), bool(isotopes)]
+
+
+def canonicalize(smiles, *, stereo=True, isotopes=True):
+    """Canonical SMILES of ``smiles``: the same text for every way of writing one molecule.
+
+    Args:
+        smiles: SMILES text (``str``).
+        stereo: keep tetrahedral and double-bond stereo marks.
+        isotopes: keep isotope labels.
+
+    Raises:
+        SmilesError: the text does not parse, or has no atoms.
+        TypeError: ``smiles`` is not a ``str``.
+
+    >>> canonicalize("OCC")
+    'CCO'
+    >>> canonicalize("c1ccccc1O") == canonicalize("Oc1ccccc1")
+    True
+    >>> canonicalize("[13CH3]CO")
+    '[13CH3]CO'
+    >>> "13" in canonicalize("[13CH3]CO", isotopes=False)
+    False
+    """
+    return _ll.smiles_canonicalize(smiles, _canon_options(stereo, isotopes))
+
+
+def validate(smiles):
+    """Checks that ``smiles`` parses; returns None or raises SmilesError.
+
+    The error carries the library's message and, for errors at one character,
+    its 0-based ``position``.
+
+    >>> validate("c1ccccc1")
+    >>> validate("C1CC")
+    Traceback (most recent call last):
+        ...
+    pyvorel.SmilesError: Unclosed ring 1
+    >>> try:
+    ...     validate("CC[Xx]")
+    ... except SmilesError as e:
+    ...     print(e.position, e)
+    2 Unknown element 'Xx' at position 2
+    """
+    _ll.smiles_validate(smiles)
+
+
+def is_valid(smiles):
+    """True when ``smiles`` parses (see :func:`validate` for the reason when it does not).
+
+    >>> is_valid("CC(=O)O"), is_valid("CC(=O")
+    (True, False)
+    """
+    try:
+        _ll.smiles_validate(smiles)
+    except _ll.SmilesError:
+        return False
+    return True
+
+
+def are_equivalent(smiles1, smiles2):
+    """True when both texts parse and describe the same molecule (same canonical SMILES).
+
+    A text that does not parse is equivalent to nothing: the result is then False.
+
+    >>> are_equivalent("OCC", "CCO")
+    True
+    >>> are_equivalent("CCO", "COC")
+    False
+    >>> are_equivalent("CCO", "C1CC")
+    False
+    """
+    return _ll.smiles_are_equivalent(smiles1, smiles2)
+
+
+class Molecule:
+    """A parsed molecule, owning its native record.
+
+    The record is released by :meth:`close`, at the end of a ``with`` block,
+    or when the object is garbage-collected, whichever comes first. A molecule
+    may be read from several threads at once; do not close it while another
+    thread uses it (the record then lives until that call returns).
+
+    Raises SmilesError (a ValueError) when the text does not parse.
+
+    >>> with Molecule("OCC") as mol:
+    ...     mol.canonical_smiles()
+    'CCO'
+    >>> mol.closed
+    True
+    """
+
+    __slots__ = ("_ptr", "_smiles", "__weakref__")
+
+    def __init__(self, smiles):
+        self._ptr = _ll.smiles_to_molecule(smiles)
+        self._smiles = smiles
+
+    @property
+    def smiles(self):
+        """The text the molecule was read from."""
+        return self._smiles
+
+    @property
+    def closed(self):
+        """True once :meth:`close` has released the native record."""
+        return self._ptr is None
+
+    def close(self):
+        """Releases the native record now. Calling it again does nothing."""
+        # Dropping the last reference runs molecule_free at once; a call in
+        # progress on another thread holds its own reference until it returns.
+        self._ptr = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc_info):
+        self.close()
+
+    def _handle(self):
+        ptr = self._ptr
+        if ptr is None:
+            raise ValueError("operation on a closed Molecule")
+        return ptr
+
+    def canonical_smiles(self, *, stereo=True, isotopes=True):
+        """Canonical SMILES of the molecule (see :func:`canonicalize`).
+
+        >>> mol = Molecule("N[C@@H](C)O")
+        >>> "@" in mol.canonical_smiles(), "@" in mol.canonical_smiles(stereo=False)
+        (True, False)
+        """
+        return _ll.molecule_to_canonical_smiles(self._handle(), _canon_options(stereo, isotopes), self._smiles)
+
+    def to_smiles(self, *, stereo=True, isotopes=True):
+        """SMILES of the molecule; the library writes it in canonical atom order,
+        so this equals :meth:`canonical_smiles`."""
+        return self.canonical_smiles(stereo=stereo, isotopes=isotopes)
+
+    def __repr__(self):
+        state = " (closed)" if self._ptr is None else ""
+        return f"<Molecule {self._smiles!r}{state}>"
+
+    def __reduce__(self):
+        return (Molecule, (self._smiles,))

@@ -1,0 +1,121 @@
+"""The generated module pyvorel._vorel_ffi: names, types, constants, calls."""
+
+import pathlib
+
+import pytest
+
+from pyvorel._vorel_ffi import ffi, lib
+
+# Function name -> number of arguments.
+FUNCTIONS = {
+    "smiles_validate": 3,
+    "smiles_to_molecule": 3,
+    "smiles_canonicalize": 4,
+    "smiles_are_equivalent": 2,
+    "molecule_to_canonical_smiles": 2,
+    "molecule_canonicalize": 2,
+    "molecule_free": 1,
+    "free": 1,
+    "vorel_version": 0,
+    "vorel_init": 0,
+    "vorel_cleanup": 0,
+}
+
+STATUS_VALUES = {
+    "VOREL_OK": 0,
+    "VOREL_ERROR_INVALID_INPUT": -1,
+    "VOREL_ERROR_MEMORY": -2,
+    "VOREL_ERROR_PARSE": -3,
+    "VOREL_ERROR_INVALID_SMILES": -4,
+    "VOREL_ERROR_RING_CLOSURE": -5,
+    "VOREL_ERROR_STEREO": -6,
+    "VOREL_ERROR_FILE_IO": -7,
+    "VOREL_ERROR_THREAD": -8,
+    "VOREL_ERROR_NOT_IMPLEMENTED": -9,
+}
+
+CANON_FIELDS = [
+    "preserve_stereo", "kekulize", "remove_explicit_h", "remove_atom_maps",
+    "canonical_stereo", "use_isomeric", "use_isotopes", "use_charges",
+]
+CANON_DEFAULT = [True, False, False, True, True, True, True, True]
+
+
+def test_module_exposes_exactly_the_binding_names():
+    assert set(dir(lib)) == set(FUNCTIONS) | set(STATUS_VALUES) | {"CANON_OPTIONS_DEFAULT"}
+
+
+@pytest.mark.parametrize("name,value", STATUS_VALUES.items())
+def test_status_constants(name, value):
+    assert getattr(lib, name) == value
+    assert ffi.typeof("vorel_status_t").elements[value] == name
+
+
+def test_canon_options_is_eight_one_byte_booleans_in_order():
+    ctype = ffi.typeof("canon_options_t")
+    assert [name for name, _ in ctype.fields] == CANON_FIELDS
+    assert [field.offset for _, field in ctype.fields] == list(range(8))
+    assert all(field.type is ffi.typeof("bool") for _, field in ctype.fields)
+    assert ffi.sizeof(ctype) == 8
+
+
+def test_canon_options_default_global():
+    default = lib.CANON_OPTIONS_DEFAULT
+    assert [getattr(default, name) for name in CANON_FIELDS] == CANON_DEFAULT
+    copy = ffi.new("canon_options_t *", default)
+    copy.preserve_stereo = False
+    assert lib.CANON_OPTIONS_DEFAULT.preserve_stereo is True
+
+
+def test_molecule_is_opaque():
+    with pytest.raises(ffi.error):
+        ffi.sizeof("molecule_t")
+
+
+@pytest.mark.parametrize("name,count", FUNCTIONS.items())
+def test_wrong_argument_count_raises_type_error(name, count):
+    function = getattr(lib, name)
+    with pytest.raises(TypeError, match=name):
+        function(*([ffi.NULL] * (count + 1)))
+    if count:
+        with pytest.raises(TypeError, match=name):
+            function(*([ffi.NULL] * (count - 1)))
+
+
+def test_version_matches_version_file():
+    root = pathlib.Path(__file__).resolve().parents[2]
+    assert ffi.string(lib.vorel_version()).decode() == (root / "VERSION").read_text().strip()
+    assert lib.vorel_init() == lib.VOREL_OK
+    assert lib.vorel_cleanup() is None
+
+
+def test_validate_reports_status_and_message():
+    buf = ffi.new("char[256]")
+    assert lib.smiles_validate(b"c1ccccc1", buf, 256) == lib.VOREL_OK
+    assert lib.smiles_validate(b"C1CC", buf, 256) == lib.VOREL_ERROR_INVALID_SMILES
+    assert ffi.string(buf) == b"Unclosed ring 1"
+    assert lib.smiles_validate(ffi.NULL, ffi.NULL, 0) == lib.VOREL_ERROR_INVALID_SMILES
+
+
+def test_parse_canonicalise_and_release():
+    buf = ffi.new("char[256]")
+    mol = lib.smiles_to_molecule(b"OCC", buf, 256)
+    assert mol != ffi.NULL
+    assert lib.molecule_canonicalize(mol, ffi.NULL) == lib.VOREL_OK
+    text = lib.molecule_to_canonical_smiles(mol, ffi.addressof(lib.CANON_OPTIONS_DEFAULT))
+    assert ffi.string(text) == b"CCO"
+    lib.free(text)
+    lib.molecule_free(mol)
+    assert lib.smiles_to_molecule(b"CC)", buf, 256) == ffi.NULL
+    assert ffi.string(buf) == b"Unmatched branch close"
+
+
+def test_canonicalize_and_equivalence_through_the_module():
+    buf = ffi.new("char[256]")
+    text = lib.smiles_canonicalize(b"c1ccc(C)cc1", ffi.NULL, buf, 256)
+    assert ffi.string(text) == b"Cc1ccccc1"
+    lib.free(text)
+    assert lib.smiles_canonicalize(ffi.NULL, ffi.NULL, buf, 256) == ffi.NULL
+    assert ffi.string(buf) == b"NULL SMILES input"
+    assert lib.smiles_are_equivalent(b"OCC", b"CCO") is True
+    assert lib.smiles_are_equivalent(b"OCC", ffi.NULL) is False
