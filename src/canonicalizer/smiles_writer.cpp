@@ -632,15 +632,6 @@ bool is_tetrahedral_mark(chirality_t c) {
     return c == CHIRALITY_CW || c == CHIRALITY_CCW || c == CHIRALITY_TH1 || c == CHIRALITY_TH2;
 }
 
-chirality_t inverted(chirality_t c) {
-    switch (c) {
-        case CHIRALITY_CW: return CHIRALITY_CCW;
-        case CHIRALITY_CCW: return CHIRALITY_CW;
-        case CHIRALITY_TH1: return CHIRALITY_TH2;
-        case CHIRALITY_TH2: return CHIRALITY_TH1;
-        default: return c;
-    }
-}
 
 constexpr int kImplicitSlot = -1;  // implicit hydrogen or lone pair in a neighbour order
 constexpr int kMaxOrder = ATOM_MAX_NEIGHBORS + 2;
@@ -717,7 +708,7 @@ chirality_t canonical_chirality(const Writer& w, int atom, int from_atom) {
     if (in.overflow || out.overflow || in.size != out.size || in.size > kTetrahedral) return CHIRALITY_NONE;
     bool odd = false;
     if (!vorel::permutation_parity(in.items, out.items, in.size, &odd)) return CHIRALITY_NONE;
-    return odd ? inverted(a.chirality) : a.chirality;
+    return odd ? vorel::inverted_chirality(a.chirality) : a.chirality;
 }
 
 void write_chirality_mark(smiles_writer_t* w, chirality_t c) {

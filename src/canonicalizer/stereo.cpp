@@ -23,17 +23,6 @@ inline bool valid_atom(const molecule_t* mol, int idx) { return idx >= 0 && idx 
 
 inline int clamped(int count) { return std::clamp(count, 0, ATOM_MAX_NEIGHBORS); }
 
-// The mark for the mirror-image order: CW/CCW and TH1/TH2 swap; the other
-// classes have no two-way parity and stay as they are.
-chirality_t inverted(chirality_t c) {
-    switch (c) {
-        case CHIRALITY_CW: return CHIRALITY_CCW;
-        case CHIRALITY_CCW: return CHIRALITY_CW;
-        case CHIRALITY_TH1: return CHIRALITY_TH2;
-        case CHIRALITY_TH2: return CHIRALITY_TH1;
-        default: return c;
-    }
-}
 
 // Room for one more record at the end of `array`, growing it by doubling
 // (32 to start). Null, with the array unchanged, when growing fails.
@@ -253,14 +242,14 @@ VOREL_API chirality_t stereo_calc_chirality(const molecule_t* mol, int center_at
 }
 
 VOREL_API void stereo_invert_chirality(atom_t* atom) {
-    if (atom != nullptr) atom->chirality = inverted(atom->chirality);
+    if (atom != nullptr) atom->chirality = vorel::inverted_chirality(atom->chirality);
 }
 
 VOREL_API chirality_t stereo_permute_chirality(chirality_t orig, const int* old_order, const int* new_order, int n) {
     if (orig == CHIRALITY_NONE) return orig;
     bool odd = false;
     if (!vorel::permutation_parity(old_order, new_order, n, &odd)) return orig;
-    return odd ? inverted(orig) : orig;
+    return odd ? vorel::inverted_chirality(orig) : orig;
 }
 
 VOREL_API chirality_t stereo_get_canonical_chirality(const molecule_t* mol, int atom_idx, int from_atom,
@@ -302,3 +291,17 @@ VOREL_API vorel_status_t stereo_canonicalize(molecule_t* mol, stereo_info_t* inf
 }
 
 }  // extern "C"
+
+namespace vorel {
+
+chirality_t inverted_chirality(chirality_t c) {
+    switch (c) {
+        case CHIRALITY_CW: return CHIRALITY_CCW;
+        case CHIRALITY_CCW: return CHIRALITY_CW;
+        case CHIRALITY_TH1: return CHIRALITY_TH2;
+        case CHIRALITY_TH2: return CHIRALITY_TH1;
+        default: return c;
+    }
+}
+
+}  // namespace vorel

@@ -1,7 +1,13 @@
 // Stereo helpers shared inside the library.
 #pragma once
 
+#include "vorel/atom.h"
+
 namespace vorel {
+
+// The mark for the mirror-image order: CW/CCW and TH1/TH2 swap; the other
+// classes have no two-way parity and stay as they are.
+chirality_t inverted_chirality(chirality_t c);
 
 // Parity of the reordering that turns old_order into new_order, n entries
 // each. Returns true and sets *odd (when odd is not null) if new_order holds

@@ -10,17 +10,10 @@
 #include <vector>
 
 using vorel_test::MoleculePtr;
+using vorel_test::graph;
 
 namespace {
 
-// A molecule read from SMILES without ring or aromaticity perception.
-MoleculePtr graph(const std::string& smiles) {
-    auto parser = std::make_unique<parser_t>();
-    parser_init(parser.get());
-    MoleculePtr mol(molecule_create());
-    if (parser_parse_into(parser.get(), smiles.c_str(), mol.get()) != VOREL_OK) return nullptr;
-    return mol;
-}
 
 // Per atom: 'a' when aromatic, '.' when not.
 std::string aromatic_atoms(const molecule_t* mol) {

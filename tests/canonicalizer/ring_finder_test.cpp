@@ -16,17 +16,10 @@
 #include <vector>
 
 using vorel_test::MoleculePtr;
+using vorel_test::graph;
 
 namespace {
 
-// A molecule read from SMILES without ring or aromaticity perception.
-MoleculePtr graph(const std::string& smiles) {
-    auto parser = std::make_unique<parser_t>();
-    parser_init(parser.get());
-    MoleculePtr mol(molecule_create());
-    if (parser_parse_into(parser.get(), smiles.c_str(), mol.get()) != VOREL_OK) return nullptr;
-    return mol;
-}
 
 // Fills `mol` with the graph of `src`, atom i renumbered perm[i]; bonds are
 // made in the order of their new end atoms, as a parser reading the

@@ -22,6 +22,15 @@ inline MoleculePtr parse(const std::string& smiles, std::string* error = nullptr
     return mol;
 }
 
+// A molecule read from SMILES without ring or aromaticity perception.
+inline MoleculePtr graph(const std::string& smiles) {
+    auto parser = std::make_unique<parser_t>();
+    parser_init(parser.get());
+    MoleculePtr mol(molecule_create());
+    if (parser_parse_into(parser.get(), smiles.c_str(), mol.get()) != VOREL_OK) return nullptr;
+    return mol;
+}
+
 // The SMILES column of a "SMILES<TAB>id" file; at most `limit` lines (0 = all).
 inline std::vector<std::string> read_smiles_file(const std::string& path, size_t limit = 0) {
     std::vector<std::string> out;
