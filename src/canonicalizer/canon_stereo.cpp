@@ -147,7 +147,9 @@ void prune_meaningless_stereo(molecule_t* mol, std::vector<DoubleBondConfig>& co
         const int h = atom.implicit_h_count > 0 ? atom.implicit_h_count : 0;
         const int coordination = atom.num_neighbors + h;
         const bool pyramidal = coordination == 3 && h == 0 && keeps_pyramidal_configuration(atom.element);
-        if (h > 1 || (coordination < 4 && !pyramidal)) {
+        const bool tetrahedral_class = atom.chirality == CHIRALITY_CW || atom.chirality == CHIRALITY_CCW ||
+                                       atom.chirality == CHIRALITY_TH1 || atom.chirality == CHIRALITY_TH2;
+        if (!tetrahedral_class || h > 1 || coordination > 4 || (coordination < 4 && !pyramidal)) {
             drop[i] = 1;
             continue;
         }
