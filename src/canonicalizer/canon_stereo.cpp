@@ -95,6 +95,19 @@ bool keeps_pyramidal_configuration(element_t e) {
     return e == ELEM_N || e == ELEM_P || e == ELEM_S || e == ELEM_As || e == ELEM_Se;
 }
 
+// The written neighbour order names every neighbour exactly once (a ring
+// closed twice onto one atom, or bonds added after parsing, break that, and
+// a mark relative to such an order cannot be re-expressed).
+bool neighbour_order_complete(const atom_t& atom) {
+    if (atom.num_stereo_neighbors != atom.num_neighbors) return false;
+    for (int i = 0; i < atom.num_neighbors; ++i) {
+        int seen = 0;
+        for (int k = 0; k < atom.num_stereo_neighbors; ++k) seen += atom.stereo_neighbors[k] == atom.neighbors[i];
+        if (seen != 1) return false;
+    }
+    return true;
+}
+
 bool has_equivalent_neighbours(const atom_t& atom, std::span<const int> atom_class, int* n1, int* n2) {
     for (int i = 0; i < atom.num_neighbors; ++i) {
         for (int j = i + 1; j < atom.num_neighbors; ++j) {
@@ -149,7 +162,8 @@ void prune_meaningless_stereo(molecule_t* mol, std::vector<DoubleBondConfig>& co
         const bool pyramidal = coordination == 3 && h == 0 && keeps_pyramidal_configuration(atom.element);
         const bool tetrahedral_class = atom.chirality == CHIRALITY_CW || atom.chirality == CHIRALITY_CCW ||
                                        atom.chirality == CHIRALITY_TH1 || atom.chirality == CHIRALITY_TH2;
-        if (!tetrahedral_class || h > 1 || coordination > 4 || (coordination < 4 && !pyramidal)) {
+        if (!tetrahedral_class || h > 1 || coordination > 4 || (coordination < 4 && !pyramidal) ||
+            !neighbour_order_complete(atom)) {
             drop[i] = 1;
             continue;
         }
