@@ -29,6 +29,8 @@ import subprocess
 import sys
 import time
 
+from smiles_file import load_smiles
+
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_FILE = os.path.join(REPO_ROOT, "..", "shared", "data", "zinc250k.smi")
 BENCH_NAME = "vorel_parse_bench"
@@ -41,20 +43,6 @@ def find_bench():
         if os.path.isfile(c) and os.access(c, os.X_OK):
             return c
     return None
-
-
-def load_smiles(path, limit):
-    # Same rule as the C++ benchmark: the first whitespace-separated field of
-    # each non-blank line.
-    out = []
-    with open(path, "rb") as f:
-        for raw in f:
-            if limit is not None and len(out) >= limit:
-                break
-            fields = raw.split()
-            if fields:
-                out.append(fields[0].decode("utf-8", "surrogateescape"))
-    return out
 
 
 def run_vorel(bench, path, reps, limit):

@@ -32,23 +32,13 @@ import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
 
+from smiles_file import load_smiles
+
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHARED_FILE = os.path.join(REPO_ROOT, "..", "shared", "data", "zinc250k.smi")
 SAMPLE_FILE = os.path.join(REPO_ROOT, "samples", "zinc_sample.smi")
 DEFAULT_OUTPUT = os.path.join(REPO_ROOT, "bench", "results", "python_comparison.md")
 CHUNK = 256
-
-
-def load_smiles(path, limit):
-    out = []
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for line in f:
-            fields = line.split()
-            if fields:
-                out.append(fields[0])
-                if limit and len(out) >= limit:
-                    break
-    return out
 
 
 def cpu_model():

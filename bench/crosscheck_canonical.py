@@ -23,6 +23,8 @@ import os
 import sys
 from collections import defaultdict
 
+from smiles_file import load_smiles
+
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_FILES = [os.path.join(REPO_ROOT, "..", "shared", "data", name) for name in ("diverse.smi", "zinc250k.smi")]
 
@@ -49,18 +51,6 @@ def vorel_canonical(lib, smiles):
     return text
 
 
-def read_smiles(path, limit):
-    out = []
-    with open(path) as f:
-        for line in f:
-            fields = line.split()
-            if fields:
-                out.append(fields[0])
-            if limit and len(out) >= limit:
-                break
-    return out
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("files", nargs="*", default=DEFAULT_FILES)
@@ -75,7 +65,7 @@ def main():
     by_vorel, by_rdkit = defaultdict(set), defaultdict(set)
     pairs = {}
     for path in args.files:
-        for smi in read_smiles(path, args.limit):
+        for smi in load_smiles(path, args.limit):
             mol = Chem.MolFromSmiles(smi)
             v = vorel_canonical(lib, smi)
             if mol is None or v is None:

@@ -24,9 +24,6 @@ int marked_side(const bond_t& bond, int d, int x) {
     return 0;
 }
 
-const bond_t* bond_at(const molecule_t* mol, int bond_idx) {
-    return bond_idx >= 0 && bond_idx < mol->num_bonds ? &mol->bonds[bond_idx] : nullptr;
-}
 
 bool in_small_ring(const molecule_t* mol, const bond_t& bond) {
     if (!bond.in_ring) return false;
@@ -56,7 +53,7 @@ bool end_reference(const molecule_t* mol, int d, int partner, int* x, int* side)
     *side = 0;
     for (int k = 0; k < atom.num_neighbors; ++k) {
         const int nb = atom.neighbors[k];
-        const bond_t* bond = bond_at(mol, atom.neighbor_bonds[k]);
+        const bond_t* bond = molecule_get_bond_const(mol, atom.neighbor_bonds[k]);
         if (nb == partner || bond == nullptr) continue;
         const int s = marked_side(*bond, d, nb);
         if (s == 0) continue;
@@ -208,8 +205,7 @@ bool markable(const bond_t& bond) { return bond.type != BOND_DOUBLE && bond.type
 
 // Side of substituent q relative to end e of the configuration, when the
 // configuration's own reference x lies on side s of a.
-int config_side(const molecule_t* mol, const DoubleBondConfig& c, int s, int e, int q) {
-    (void)mol;
+int config_side(const DoubleBondConfig& c, int s, int e, int q) {
     if (e == c.a) return q == c.x ? s : -s;
     const int sy = c.same_side ? s : -s;
     return q == c.y ? sy : -sy;
@@ -238,7 +234,7 @@ void write_double_bond_marks(molecule_t* mol, std::span<const DoubleBondConfig> 
         int best = -1;
         for (int k = 0; k < atom.num_neighbors; ++k) {
             const int nb = atom.neighbors[k];
-            const bond_t* bond = bond_at(mol, atom.neighbor_bonds[k]);
+            const bond_t* bond = molecule_get_bond_const(mol, atom.neighbor_bonds[k]);
             if (nb == partner || bond == nullptr || !markable(*bond)) continue;
             if (best < 0 || rank(nb) < rank(best)) best = nb;
         }
@@ -269,7 +265,7 @@ void write_double_bond_marks(molecule_t* mol, std::span<const DoubleBondConfig> 
         const int a = lower_end(c), b = a == c.a ? c.b : c.a;
         const int ref = reference(a, b);
         if (ref < 0) continue;
-        sign[start] = config_side(mol, c, 1, a, ref) > 0 ? 1 : -1;
+        sign[start] = config_side(c, 1, a, ref) > 0 ? 1 : -1;
         queue.assign(1, start);
         while (!queue.empty()) {
             const int i = queue.back();
@@ -280,13 +276,13 @@ void write_double_bond_marks(molecule_t* mol, std::span<const DoubleBondConfig> 
                 const atom_t& atom = mol->atoms[e];
                 for (int k = 0; k < atom.num_neighbors; ++k) {
                     const int q = atom.neighbors[k];
-                    const bond_t* bond = bond_at(mol, atom.neighbor_bonds[k]);
+                    const bond_t* bond = molecule_get_bond_const(mol, atom.neighbor_bonds[k]);
                     if (q == partner || bond == nullptr || !markable(*bond)) continue;
                     const int j = config_of_end(configs, q, i);
                     if (j < 0 || sign[j] != 0 || !expressible[j]) continue;
                     // side_i(q|e) = -side_j(e|q)
-                    const int want = -config_side(mol, ci, sign[i], e, q);
-                    sign[j] = config_side(mol, configs[j], 1, q, e) == want ? 1 : -1;
+                    const int want = -config_side(ci, sign[i], e, q);
+                    sign[j] = config_side(configs[j], 1, q, e) == want ? 1 : -1;
                     queue.push_back(j);
                 }
             }
@@ -302,11 +298,11 @@ void write_double_bond_marks(molecule_t* mol, std::span<const DoubleBondConfig> 
             for (int k = 0; k < atom.num_neighbors; ++k) {
                 const int q = atom.neighbors[k];
                 const int bond_idx = atom.neighbor_bonds[k];
-                const bond_t* bond = bond_at(mol, bond_idx);
+                const bond_t* bond = molecule_get_bond_const(mol, bond_idx);
                 if (q == partner || bond == nullptr || !markable(*bond)) continue;
                 if (is_direction(bond->stereo_type)) continue;  // already set by a conjugated neighbour
                 bond_t& b = mol->bonds[bond_idx];
-                b.stereo_type = config_side(mol, c, sign[i], e, q) > 0 ? BOND_UP : BOND_DOWN;
+                b.stereo_type = config_side(c, sign[i], e, q) > 0 ? BOND_UP : BOND_DOWN;
                 if (b.type == BOND_SINGLE || is_direction(b.type)) b.type = b.stereo_type;
                 b.stereo_atom = e;
             }
