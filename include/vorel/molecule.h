@@ -55,6 +55,8 @@ struct molecule_t {
     bool is_canonical;         /* cleared whenever an atom or bond is added */
     char* original_smiles;     /* copy of the parsed text, or null */
     char error_msg[MOLECULE_ERROR_SIZE];
+    uint64_t serial;           /* identity: a new process-wide number on creation and on every
+                                  change made through the library (caches key on it) */
 };
 
 #ifndef VOREL_MOLECULE_T_DECLARED
@@ -93,7 +95,9 @@ VOREL_API int molecule_add_atom_full(molecule_t* mol, const atom_t* atom);
  * neighbours, or a failed allocation. */
 VOREL_API int molecule_add_bond(molecule_t* mol, int atom1, int atom2, bond_type_t type);
 
-/* Bounds-checked lookups: null or -1 when out of range or mol is null. */
+/* Bounds-checked lookups: null or -1 when out of range or mol is null. The
+ * lookups that hand out a writable record count as a change of the molecule
+ * (its serial is renewed), so values cached for it are not served again. */
 VOREL_API atom_t* molecule_get_atom(molecule_t* mol, int idx);
 VOREL_API const atom_t* molecule_get_atom_const(const molecule_t* mol, int idx);
 VOREL_API bond_t* molecule_get_bond(molecule_t* mol, int idx);

@@ -32,5 +32,6 @@
 #include "vorel/invariant.h"
 #include "vorel/smiles_writer.h"
 #include "vorel/canon.h"
+#include "vorel/descriptor.h"
 
 #endif /* VOREL_VOREL_H */

@@ -6,6 +6,7 @@
 // ring_finder_* routines below it are a simpler public rule set that the
 // library itself does not use. Both only ever add aromaticity to atoms and
 // bonds.
+#include "canonicalizer/molecule_internal.hpp"
 #include "canonicalizer/ring_finder_internal.hpp"
 
 #include <algorithm>
@@ -130,6 +131,7 @@ extern "C" {
 VOREL_API vorel_status_t molecule_perceive_aromaticity(molecule_t* mol) {
     const vorel_status_t status = ensure_rings(mol, molecule_find_rings);
     if (status != VOREL_OK) return status;
+    vorel::molecule_touch(mol);
 
     // A ring made aromatic can unlock a fused neighbour, which may come
     // earlier in the list; each extra pass needs a change in the one before.

@@ -1,4 +1,5 @@
 // Canonicalisation context, canonical order and the canonical-SMILES entry points.
+#include "canonicalizer/molecule_internal.hpp"
 #include "vorel/canon.h"
 
 #include "canonicalizer/canon_search.hpp"
@@ -262,6 +263,7 @@ VOREL_API int canon_get_rank(const canon_context_t* ctx, int atom_idx) {
 
 VOREL_API vorel_status_t molecule_canonicalize(molecule_t* mol, const canon_options_t* options) {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
+    vorel::molecule_touch(mol);
     canon_context_t* ctx = canon_context_create(mol, options);
     if (ctx == nullptr) return VOREL_ERROR_MEMORY;
     const vorel_status_t st = canon_canonicalize(ctx);

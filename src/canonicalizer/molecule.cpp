@@ -1,9 +1,11 @@
 // The molecule container: storage, building, lookups and whole-molecule measures.
 #include "canonicalizer/bond_internal.hpp"
+#include "canonicalizer/molecule_internal.hpp"
 #include "utils/heap_array.hpp"
 #include "utils/text.hpp"
 #include "vorel/molecule.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +98,17 @@ bool has_valid_canon_order(const molecule_t* mol) {
 
 }  // namespace
 
+namespace vorel {
+
+void molecule_touch(molecule_t* mol) {
+    // Process-wide and never reused, so a new molecule at the address of a
+    // freed one, or an edited molecule, never matches an earlier cache key.
+    static std::atomic<uint64_t> next_serial{1};
+    if (mol != nullptr) mol->serial = next_serial.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace vorel
+
 extern "C" {
 
 VOREL_API molecule_t* molecule_create(void) { return molecule_create_with_capacity(kDefaultCapacity, kDefaultCapacity); }
@@ -118,6 +131,7 @@ VOREL_API molecule_t* molecule_create_with_capacity(int atom_capacity, int bond_
     mol->atoms_capacity = atom_capacity;
     mol->bonds_capacity = bond_capacity;
     mol->rings_capacity = kInitialRingCapacity;
+    vorel::molecule_touch(mol);
     return mol;
 }
 
@@ -151,6 +165,7 @@ VOREL_API void molecule_reset(molecule_t* mol) {
     mol->total_charge = 0;
     mol->molecular_weight = 0.0;
     mol->error_msg[0] = '\0';
+    vorel::molecule_touch(mol);
 }
 
 VOREL_API molecule_t* molecule_clone(const molecule_t* src) {
@@ -213,6 +228,7 @@ VOREL_API int molecule_add_atom(molecule_t* mol, element_t element) {
     atom->input_order = idx;
     mol->num_atoms = idx + 1;
     mol->is_canonical = false;
+    vorel::molecule_touch(mol);
     return idx;
 }
 
@@ -234,6 +250,7 @@ VOREL_API int molecule_add_atom_full(molecule_t* mol, const atom_t* record) {
     if (atom->input_order < 0) atom->input_order = idx;
     mol->num_atoms = idx + 1;
     mol->is_canonical = false;
+    vorel::molecule_touch(mol);
     return idx;
 }
 
@@ -249,6 +266,7 @@ VOREL_API int molecule_add_bond(molecule_t* mol, int atom1, int atom2, bond_type
         bond->type = type;
         bond->aromatic = aromatic;
         if (aromatic) a1->aromatic = a2->aromatic = true;
+        vorel::molecule_touch(mol);
         return existing;
     }
     // A full atom cannot list another neighbour: refuse rather than store a
@@ -271,17 +289,24 @@ VOREL_API int molecule_add_bond(molecule_t* mol, int atom1, int atom2, bond_type
     a2->total_bond_order += order;
     mol->is_canonical = false;
     mol->rings_computed = false;
+    vorel::molecule_touch(mol);
     return idx;
 }
 
-VOREL_API atom_t* molecule_get_atom(molecule_t* mol, int idx) { return valid_atom(mol, idx) ? &mol->atoms[idx] : nullptr; }
+VOREL_API atom_t* molecule_get_atom(molecule_t* mol, int idx) {
+    if (!valid_atom(mol, idx)) return nullptr;
+    vorel::molecule_touch(mol);
+    return &mol->atoms[idx];
+}
 
 VOREL_API const atom_t* molecule_get_atom_const(const molecule_t* mol, int idx) {
     return valid_atom(mol, idx) ? &mol->atoms[idx] : nullptr;
 }
 
 VOREL_API bond_t* molecule_get_bond(molecule_t* mol, int idx) {
-    return mol != nullptr && idx >= 0 && idx < mol->num_bonds ? &mol->bonds[idx] : nullptr;
+    if (mol == nullptr || idx < 0 || idx >= mol->num_bonds) return nullptr;
+    vorel::molecule_touch(mol);
+    return &mol->bonds[idx];
 }
 
 VOREL_API const bond_t* molecule_get_bond_const(const molecule_t* mol, int idx) {
@@ -310,10 +335,12 @@ VOREL_API void molecule_calc_implicit_h(molecule_t* mol) {
     for (int i = 0; i < mol->num_atoms; ++i) {
         mol->atoms[i].implicit_h_count = atom_calc_implicit_h(&mol->atoms[i], mol);
     }
+    vorel::molecule_touch(mol);
 }
 
 VOREL_API vorel_status_t molecule_find_fragments(molecule_t* mol) {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
+    vorel::molecule_touch(mol);
     const int n = mol->num_atoms;
     // The id array always spans the atom array's capacity, so it grows with it.
     if (mol->fragment_ids == nullptr) {

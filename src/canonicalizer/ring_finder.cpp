@@ -15,6 +15,7 @@
 //
 // A cycle of more than RING_MAX_SIZE atoms is never stored, whole or cut.
 #include "canonicalizer/ring_finder_internal.hpp"
+#include "canonicalizer/molecule_internal.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -695,6 +696,7 @@ int ring_finder_bond_between(const molecule_t* mol, int atom1, int atom2) {
 
 vorel_status_t ring_finder_run(molecule_t* mol, const RingFinderOptions& options) {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
+    molecule_touch(mol);
     if (mol->num_atoms < 0 || mol->num_bonds < 0 || (mol->num_atoms > 0 && mol->atoms == nullptr) ||
         (mol->num_bonds > 0 && mol->bonds == nullptr)) {
         return VOREL_ERROR_INVALID_INPUT;

@@ -1,0 +1,8 @@
+// The atompairs family is not built yet: it registers nothing.
+#include "descriptors/families.hpp"
+
+namespace vorel::desc {
+
+void descriptors_register_atompairs() {}
+
+}  // namespace vorel::desc

@@ -1,0 +1,8 @@
+// The framework family is not built yet: it registers nothing.
+#include "descriptors/families.hpp"
+
+namespace vorel::desc {
+
+void descriptors_register_framework() {}
+
+}  // namespace vorel::desc

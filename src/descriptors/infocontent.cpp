@@ -1,0 +1,8 @@
+// The infocontent family is not built yet: it registers nothing.
+#include "descriptors/families.hpp"
+
+namespace vorel::desc {
+
+void descriptors_register_infocontent() {}
+
+}  // namespace vorel::desc

@@ -1,0 +1,47 @@
+// Per-molecule facts that many descriptor families read, computed once per
+// molecule state per thread through shared_data<T>(mol).
+#pragma once
+
+#include "descriptors/family.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace vorel::desc {
+
+// The hydrogen-suppressed graph: heavy atoms (element not hydrogen) numbered
+// 0..n-1 in atom order, with their heavy neighbours.
+struct HeavyGraph {
+    int num_heavy = 0;
+    std::vector<int> heavy_of_atom;   // per atom: its heavy number, or -1 for hydrogen
+    std::vector<int> atom_of_heavy;   // per heavy atom: its atom index
+    std::vector<int> degree;          // per heavy atom: heavy neighbours
+    std::vector<int> total_h;         // per heavy atom: implicit H plus hydrogen neighbours
+    std::vector<int> offsets;         // CSR: neighbours of h are adjacency[offsets[h] .. offsets[h+1])
+    std::vector<int> adjacency;       // heavy numbers of the heavy neighbours, in neighbour-list order
+    std::vector<int> adjacency_bond;  // bond index of each adjacency entry
+
+    bool compute(const molecule_t* mol);
+
+    std::span<const int> neighbors(int h) const {
+        return {adjacency.data() + offsets[h], static_cast<std::size_t>(offsets[h + 1] - offsets[h])};
+    }
+    std::span<const int> neighbor_bonds(int h) const {
+        return {adjacency_bond.data() + offsets[h], static_cast<std::size_t>(offsets[h + 1] - offsets[h])};
+    }
+};
+
+// Topological distances between heavy atoms through heavy atoms only, one
+// breadth-first search per heavy atom (linear memory per search, n*n entries
+// in total). Unreachable pairs hold kUnreachable.
+struct HeavyDistances {
+    static constexpr int32_t kUnreachable = -1;
+    int n = 0;
+    std::vector<int32_t> d;  // row-major n x n
+
+    bool compute(const molecule_t* mol);
+
+    int32_t at(int i, int j) const { return d[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + j]; }
+};
+
+}  // namespace vorel::desc
