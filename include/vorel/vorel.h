@@ -33,5 +33,6 @@
 #include "vorel/smiles_writer.h"
 #include "vorel/canon.h"
 #include "vorel/descriptor.h"
+#include "vorel/memory.h"
 
 #endif /* VOREL_VOREL_H */

@@ -13,6 +13,9 @@ False
 >>> [r.value for r in pyvorel.canonicalize_many(["OCC", "Cc1ccccc1"], threads=2)]
 ['CCO', 'Cc1ccccc1']
 
+``pyvorel.descriptors`` computes the library's 1600 named molecular descriptors
+(names, metadata, one molecule to a dict, many molecules to a table).
+
 Failures raise :class:`SmilesError` (a :class:`VorelError` and a ValueError)
 with the library's message and, where the message names one, the character
 ``position``. Every native call releases the interpreter lock, so functions
@@ -21,6 +24,7 @@ you. The command-line tool ``vorel`` is built on the same functions.
 """
 
 from . import _lowlevel
+from . import descriptors
 from ._api import Molecule, are_equivalent, canonicalize, is_valid, validate
 from ._batch import Result, canonicalize_many, imap_smiles, map_smiles, validate_many
 from ._errors import SmilesError, VorelError
@@ -40,12 +44,14 @@ __all__ = [
     "VorelError",
     "SmilesError",
     "Status",
+    "descriptors",
     "__version__",
 ]
 
 __version__ = _lowlevel.vorel_version()
 
 _lowlevel.vorel_init()
+_lowlevel.descriptors_init()
 
 # Present the public classes under the package name (tracebacks, pickling).
 for _cls in (Molecule, Result, VorelError, SmilesError):

@@ -77,6 +77,52 @@ CDEF_BLOCKS = [
     char* molecule_to_canonical_smiles(const molecule_t* mol, const canon_options_t* options);
     vorel_status_t molecule_canonicalize(molecule_t* mol, const canon_options_t* options);
     """,
+    # The descriptor registry: names and types are read from the records,
+    # values computed per molecule.
+    """
+    typedef enum {
+        DESC_VALUE_INT,
+        DESC_VALUE_DOUBLE,
+        ...
+    } descriptor_value_type_t;
+
+    typedef enum {
+        DESC_CATEGORY_COUNTS,
+        DESC_CATEGORY_RATIOS,
+        DESC_CATEGORY_PROPERTIES,
+        DESC_CATEGORY_ELECTRONIC,
+        DESC_CATEGORY_STERIC,
+        DESC_CATEGORY_ENERGETIC,
+        DESC_CATEGORY_BITSTRING,
+        DESC_CATEGORY_FINGERPRINT,
+        DESC_CATEGORY_CUSTOM,
+        DESC_CATEGORY_CONSTITUTIONAL,
+        DESC_CATEGORY_COUNT,
+        ...
+    } descriptor_category_t;
+
+    typedef struct descriptor_def_t {
+        char name[64];
+        char description[128];
+        descriptor_category_t category;
+        descriptor_value_type_t value_type;
+        ...;
+    } descriptor_def_t;
+
+    typedef union descriptor_value_t {
+        int64_t i;
+        double d;
+    } descriptor_value_t;
+
+    void descriptors_init(void);
+    void descriptors_cleanup(void);
+    const descriptor_def_t* descriptor_get(const char* name);
+    int descriptor_get_all(const descriptor_def_t** out, int max_descriptors);
+    int descriptor_count(void);
+    vorel_status_t descriptor_compute(const molecule_t* mol, const char* name, descriptor_value_t* value);
+    int descriptors_compute_all(const molecule_t* mol, const char** out_names, descriptor_value_t* out_values,
+                                int max_descriptors);
+    """,
 ]
 
 PREAMBLE = """

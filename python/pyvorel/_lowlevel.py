@@ -166,3 +166,42 @@ def molecule_to_canonical_smiles(mol, options=ffi.NULL, smiles=None):
 
 def molecule_canonicalize(mol, options=ffi.NULL):
     check(lib.molecule_canonicalize(mol, options), "Canonicalisation failed")
+
+
+# --- descriptors -----------------------------------------------------------
+
+
+def descriptors_init():
+    lib.descriptors_init()
+
+
+def descriptor_records():
+    """(name, description, category, value_type) of every registered descriptor, in registry order."""
+    count = lib.descriptor_count()
+    if count <= 0:
+        return []
+    defs = ffi.new("const descriptor_def_t *[]", count)
+    n = lib.descriptor_get_all(defs, count)
+    return [
+        (decode(d.name), decode(d.description), int(d.category), int(d.value_type))
+        for d in (defs[k] for k in range(n))
+    ]
+
+
+def descriptor_compute(mol, name_bytes, is_int):
+    """One descriptor of a parsed molecule; None when the descriptor cannot be computed for it."""
+    value = ffi.new("descriptor_value_t *")
+    status = lib.descriptor_compute(mol, name_bytes, value)
+    if status != lib.VOREL_OK:
+        return None
+    return int(value.i) if is_int else float(value.d)
+
+
+def descriptors_compute_all(mol, capacity):
+    """(name, raw value) pairs of every descriptor that could be computed, in registry order."""
+    names = ffi.new("const char *[]", capacity)
+    values = ffi.new("descriptor_value_t[]", capacity)
+    n = lib.descriptors_compute_all(mol, names, values, capacity)
+    if n < 0:
+        raise VorelError("Descriptor computation failed", status=Status.VOREL_ERROR_INVALID_INPUT)
+    return names, values, n

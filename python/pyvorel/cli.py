@@ -1,4 +1,4 @@
-"""The ``vorel`` command: canonical SMILES and validation for files of molecules.
+"""The ``vorel`` command: canonical SMILES, validation and descriptors for files of molecules.
 
 A thin client of the public pyvorel functions: it reads records (id and
 SMILES) from a .smi, .csv or .tsv file or standard input, runs one pyvorel
@@ -49,6 +49,7 @@ class Command(NamedTuple):
     make_function: Callable  # (args) -> function of one SMILES
     cells: Callable  # (value or None) -> list of cells for `columns`
     add_arguments: Callable = lambda parser: None
+    make_columns: Optional[Callable] = None  # (args) -> columns, when they depend on the arguments
 
 
 # --- subcommands -----------------------------------------------------------
@@ -72,6 +73,35 @@ def _validate_function(args):
     return valid
 
 
+def _descriptor_arguments(parser):
+    group = parser.add_argument_group("descriptors")
+    group.add_argument(
+        "--names", default="all", metavar="LIST",
+        help='comma-separated descriptor names (case ignored), or "all" (default)',
+    )
+
+
+def _descriptor_selection(args):
+    try:
+        return [i.name for i in pyvorel.descriptors._select(args.names)]
+    except (KeyError, ValueError) as e:
+        raise UsageError(str(e).strip("'\"")) from None
+
+
+def _descriptor_function(args):
+    computer = pyvorel.descriptors._Computer(_descriptor_selection(args))
+    return computer.for_input
+
+
+def _descriptor_cells(width):
+    def cells(values):
+        if values is None:
+            return [""] * width
+        return ["" if v is None else (str(v) if isinstance(v, int) else repr(v)) for v in values]
+
+    return cells
+
+
 COMMANDS = {
     "canon": Command(
         help="write the canonical SMILES of every molecule",
@@ -93,6 +123,20 @@ COMMANDS = {
         columns=("valid",),
         make_function=_validate_function,
         cells=lambda value: ["true" if value else "false"],
+    ),
+    "descriptors": Command(
+        help="compute molecular descriptors of every molecule",
+        description=(
+            "Computes named molecular descriptors of every molecule. Columns: id, smiles, one\n"
+            "column per descriptor in the order given (registry order for \"all\"), error.\n"
+            "Each SMILES is written canonically first, so values do not depend on atom order.\n"
+            "An empty cell is a descriptor that could not be computed for that molecule."
+        ),
+        columns=(),
+        make_function=_descriptor_function,
+        cells=None,
+        add_arguments=_descriptor_arguments,
+        make_columns=_descriptor_selection,
     ),
 }
 
@@ -121,6 +165,7 @@ examples:
   vorel canon data.csv --column SMILES --id-column chembl_id --threads 4 -o out.csv
   cat molecules.smi | vorel validate --strict > report.csv
   vorel canon --no-stereo --no-isotopes - < molecules.smi
+  vorel descriptors molecules.smi --names CarbonCount,HBondDonorCount -o counts.csv
 """
 
 
@@ -357,6 +402,8 @@ class Progress:
 
 def run(args):
     command = COMMANDS[args.command]
+    columns = tuple(command.make_columns(args)) if command.make_columns else tuple(command.columns)
+    cells = command.cells or _descriptor_cells(len(columns))
     function = command.make_function(args)
     fmt_in = input_format(args)
     fmt_out = output_format(args)
@@ -375,7 +422,7 @@ def run(args):
         out = open(args.output, "w", encoding="utf-8", newline="") if args.output else sys.stdout
         try:
             writer = make_writer(out, fmt_out)
-            writer.writerow(["id", "smiles", *command.columns, "error"])
+            writer.writerow(["id", "smiles", *columns, "error"])
             pending = deque()
 
             def feed():
@@ -393,7 +440,7 @@ def run(args):
                     bad += 1
                     if len(bad_lines) < 10:
                         bad_lines.append(record.line)
-                writer.writerow([record.id, record.smiles or "", *command.cells(value),
+                writer.writerow([record.id, record.smiles or "", *cells(value),
                                  "" if error is None else str(error)])
                 progress.update(done)
             elapsed = time.monotonic() - start
