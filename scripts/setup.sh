@@ -34,3 +34,5 @@ fi
 # The Python side: the test runner (scripts/test.sh and scripts/demo.sh then
 # build and install pyvorel from this checkout).
 python3 -c 'import pytest' 2>/dev/null || python3 -m pip install -q pytest
+# NumPy and pandas are optional for users; the tests exercise the table outputs.
+python3 -c 'import numpy, pandas' 2>/dev/null || python3 -m pip install -q numpy pandas
