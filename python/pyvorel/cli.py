@@ -50,6 +50,7 @@ class Command(NamedTuple):
     cells: Callable  # (value or None) -> list of cells for `columns`
     add_arguments: Callable = lambda parser: None
     make_columns: Optional[Callable] = None  # (args) -> columns, when they depend on the arguments
+    instead: Optional[Callable] = None  # (args) -> exit status when the command does not process records
 
 
 # --- subcommands -----------------------------------------------------------
@@ -79,6 +80,26 @@ def _descriptor_arguments(parser):
         "--names", default="all", metavar="LIST",
         help='comma-separated descriptor names (case ignored), or "all" (default)',
     )
+    group.add_argument(
+        "--list", nargs="?", const="text", choices=("text", "csv", "json", "markdown"), metavar="FORMAT",
+        help="print the reference of every descriptor (position, name, family, category, type, "
+             "description, definition) as text (default), csv, json or markdown, and exit",
+    )
+
+
+def _descriptor_reference(args):
+    """Prints the descriptor reference for --list; None when records are to be processed."""
+    if not args.list:
+        return None
+    from . import _reference
+
+    out = open(args.output, "w", encoding="utf-8", newline="") if args.output else sys.stdout
+    try:
+        _reference.write(out, args.list)
+    finally:
+        if out is not sys.stdout:
+            out.close()
+    return EXIT_OK
 
 
 def _descriptor_selection(args):
@@ -137,6 +158,7 @@ COMMANDS = {
         cells=None,
         add_arguments=_descriptor_arguments,
         make_columns=_descriptor_selection,
+        instead=_descriptor_reference,
     ),
 }
 
@@ -402,6 +424,10 @@ class Progress:
 
 def run(args):
     command = COMMANDS[args.command]
+    if command.instead is not None:
+        status = command.instead(args)
+        if status is not None:
+            return status
     columns = tuple(command.make_columns(args)) if command.make_columns else tuple(command.columns)
     cells = command.cells or _descriptor_cells(len(columns))
     function = command.make_function(args)
