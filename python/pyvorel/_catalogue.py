@@ -6,6 +6,10 @@ type; the family is known here from the first descriptor each family
 registers (families register in a fixed order, one block each).
 """
 
+from ._definitions import DEFINITIONS  # name -> how the value is computed, self-designed families
+
+__all__ = ["FAMILY_STARTS", "SELF_DESIGNED", "DEFINITIONS", "DEFINITIONS_OF_REFUSED", "families_of"]
+
 # (family, first descriptor it registers), in registration order.
 FAMILY_STARTS = (
     ("counts", "CarbonCount"),
@@ -49,9 +53,6 @@ FAMILY_STARTS = (
 # Families whose computations are this project's own design; their
 # definitions are in DEFINITIONS.
 SELF_DESIGNED = ("fractional", "pharmacophore", "aromatic", "framework")
-
-# name -> how the value is computed, for the self-designed families.
-DEFINITIONS = {}
 
 # Names a self-designed family computes but the registry refuses because an
 # earlier family holds them (their definitions document the family's own value).

@@ -1,8 +1,466 @@
-// The framework family is not built yet: it registers nothing.
+// Ring frameworks: ring systems, the Bemis-Murcko framework (rings plus the
+// linkers between them), linkers, side chains, ring sizes and decoration.
+// Everything is read from the hydrogen-suppressed graph and the molecule's
+// smallest set of smallest rings; all 40 values are computed in one pass and
+// cached per thread.
+//
+// Terms (heavy atoms only):
+//  - ring atom / ring bond: ring_count > 0 / bond in_ring.
+//  - ring system: rings joined by sharing at least one atom (fused, bridged
+//    and spiro rings form one system).
+//  - framework (Murcko scaffold): what is left after repeatedly removing
+//    heavy atoms that are not in a ring and have at most one remaining heavy
+//    neighbour. It holds the ring atoms and the linker atoms between ring
+//    systems. Atoms joined to the framework by an exocyclic double bond (the O
+//    of a ring ketone) are not part of it: the framework is pure topology.
+//    A molecule without rings has an empty framework.
+//  - linker atoms: framework atoms outside rings; a linker is a connected
+//    group of them. Side-chain atoms: heavy atoms outside the framework; a
+//    chain is a connected group of them.
 #include "descriptors/families.hpp"
+#include "descriptors/family.hpp"
+#include "descriptors/molecule_facts.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <new>
+#include <numeric>
+#include <vector>
 
 namespace vorel::desc {
 
-void descriptors_register_framework() {}
+namespace {
+
+constexpr std::size_t kFrameworkCount = 40;
+
+enum FrameworkSlot : std::size_t {
+    kRingSystems, kFusedPairs, kSpiroJunctions, kBridgeheadAtoms, kRingBridges,
+    kMaxRingSize, kMinRingSize, kRingSizeRange, kMeanRingSize, kRingSizeVar,
+    kTotalRingAtoms, kTotalRingBonds, kLinkerAtoms, kLinkerBonds, kMaxLinkerLength,
+    kMeanLinkerLength, kTerminalChains, kMaxTerminalLen, kBranchChains, kChainAtoms,
+    kChainDensity, kRingChainRatio, kComplexity, kCompactness, kMurckoScaffold,
+    kScaffoldRatio, kSideChainAtoms, kSideChainRatio, kFunctionalAtoms, kDecoratedRings,
+    kNakedRings, kCoreSize, kPeripherySize, kCorePeriphRatio, kSymmetry,
+    kTopoDiversity, kLinkerHetero, kLinkerUnsaturation, kRingDecoration, kTerminalGroups,
+};
+
+double ratio(double num, double den) { return den > 0.0 ? num / den : 0.0; }
+
+bool is_multiple(bond_type_t type) {
+    return type == BOND_DOUBLE || type == BOND_TRIPLE || type == BOND_AROMATIC || type == BOND_RING_AROMATIC;
+}
+
+struct UnionFind {
+    std::vector<int> parent;
+    void reset(int n) {
+        parent.resize(static_cast<std::size_t>(n));
+        std::iota(parent.begin(), parent.end(), 0);
+    }
+    int find(int x) {
+        while (parent[x] != x) x = parent[x] = parent[parent[x]];
+        return x;
+    }
+    void unite(int a, int b) { parent[find(a)] = find(b); }
+};
+
+// Connected groups of the heavy atoms for which `member` is true; returns the
+// group of each atom (-1 outside) and the number of groups.
+int label_groups(const HeavyGraph& g, const std::vector<char>& member, std::vector<int>& group,
+                 std::vector<int>& queue) {
+    group.assign(static_cast<std::size_t>(g.num_heavy), -1);
+    queue.resize(static_cast<std::size_t>(g.num_heavy));
+    int groups = 0;
+    for (int s = 0; s < g.num_heavy; ++s) {
+        if (!member[s] || group[s] >= 0) continue;
+        int head = 0, tail = 0;
+        queue[tail++] = s;
+        group[s] = groups;
+        while (head < tail) {
+            const int u = queue[head++];
+            for (const int v : g.neighbors(u)) {
+                if (member[v] && group[v] < 0) {
+                    group[v] = groups;
+                    queue[tail++] = v;
+                }
+            }
+        }
+        ++groups;
+    }
+    return groups;
+}
+
+// Per-thread work arrays, reused from molecule to molecule.
+struct Scratch {
+    std::vector<int> ring_of_atom_count, heavy_ring_degree, remaining_degree, group, queue, sizes, stack;
+    std::vector<char> in_ring, in_framework, member, branching;
+    std::vector<uint64_t> classes, next_classes;
+    UnionFind systems;
+};
+
+// Symmetry: 1 - (distinct atom classes / heavy atoms), the classes found by
+// refining (element, heavy degree, aromatic, ring membership, total H) with
+// the sorted classes of the neighbours until they stop splitting.
+double symmetry_index(const molecule_t* mol, const HeavyGraph& g, Scratch& s) {
+    const int n = g.num_heavy;
+    if (n == 0) return 0.0;
+    s.classes.resize(static_cast<std::size_t>(n));
+    s.next_classes.resize(static_cast<std::size_t>(n));
+    for (int h = 0; h < n; ++h) {
+        const atom_t& a = mol->atoms[g.atom_of_heavy[h]];
+        s.classes[h] = (static_cast<uint64_t>(static_cast<uint32_t>(a.element)) << 32) ^
+                       (static_cast<uint64_t>(g.degree[h]) << 24) ^ (static_cast<uint64_t>(a.aromatic) << 20) ^
+                       (static_cast<uint64_t>(a.ring_count > 0) << 16) ^ static_cast<uint64_t>(g.total_h[h]);
+    }
+    auto distinct = [](std::vector<uint64_t> v) {
+        std::sort(v.begin(), v.end());
+        return static_cast<int>(std::unique(v.begin(), v.end()) - v.begin());
+    };
+    int count = distinct(s.classes);
+    std::vector<uint64_t> around;
+    for (int round = 0; round < n; ++round) {
+        for (int h = 0; h < n; ++h) {
+            around.clear();
+            for (const int v : g.neighbors(h)) around.push_back(s.classes[v]);
+            std::sort(around.begin(), around.end());
+            uint64_t x = s.classes[h] * 0x9E3779B97F4A7C15ull;
+            for (const uint64_t c : around) x = (x ^ c) * 0x100000001B3ull + 0x7F4A7C15ull;
+            s.next_classes[h] = x;
+        }
+        const int next = distinct(s.next_classes);
+        s.classes.swap(s.next_classes);
+        if (next == count) break;
+        count = next;
+    }
+    return 1.0 - static_cast<double>(count) / n;
+}
+
+int framework_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
+    std::array<double, kFrameworkCount> v{};
+    const HeavyGraph* graph = shared_data<HeavyGraph>(mol);
+    const HeavyDistances* dist = shared_data<HeavyDistances>(mol);
+    if (graph == nullptr || dist == nullptr) return -1;
+    // The distances were computed after the graph; both are per molecule and
+    // the graph stays valid (another request for it would be for this molecule).
+    const HeavyGraph& g = *graph;
+    const int n = g.num_heavy;
+    thread_local Scratch s;
+
+    // Rings, restricted to valid atom indices.
+    const int num_rings = mol->num_rings;
+    s.in_ring.assign(static_cast<std::size_t>(n), 0);
+    s.ring_of_atom_count.assign(static_cast<std::size_t>(n), 0);
+    for (int h = 0; h < n; ++h) {
+        const atom_t& a = mol->atoms[g.atom_of_heavy[h]];
+        s.in_ring[h] = a.ring_count > 0;
+        s.ring_of_atom_count[h] = a.ring_count;
+    }
+    auto ring_heavy = [&](const ring_t& ring, int k) {
+        const int a = ring.atoms[k];
+        return a >= 0 && a < mol->num_atoms ? g.heavy_of_atom[a] : -1;
+    };
+
+    // Ring systems: union rings that share an atom.
+    s.systems.reset(std::max(num_rings, 0));
+    std::vector<int> first_ring_of_atom(static_cast<std::size_t>(n), -1);
+    int fused_pairs = 0;
+    int min_size = 0, max_size = 0;
+    double size_sum = 0.0, size_sq = 0.0;
+    for (int r = 0; r < num_rings; ++r) {
+        const ring_t& ring = mol->rings[r];
+        for (int k = 0; k < ring.size; ++k) {
+            const int h = ring_heavy(ring, k);
+            if (h < 0) continue;
+            if (first_ring_of_atom[h] < 0) {
+                first_ring_of_atom[h] = r;
+            } else {
+                s.systems.unite(r, first_ring_of_atom[h]);
+            }
+        }
+        min_size = r == 0 ? ring.size : std::min(min_size, ring.size);
+        max_size = std::max(max_size, ring.size);
+        size_sum += ring.size;
+        size_sq += static_cast<double>(ring.size) * ring.size;
+    }
+    // Fused pairs share a bond; spiro junctions are atoms shared by two rings
+    // that share nothing else.
+    std::vector<char> spiro(static_cast<std::size_t>(n), 0);
+    for (int r1 = 0; r1 < num_rings; ++r1) {
+        for (int r2 = r1 + 1; r2 < num_rings; ++r2) {
+            int shared = 0, shared_atom = -1;
+            for (int i = 0; i < mol->rings[r1].size; ++i) {
+                const int a = mol->rings[r1].atoms[i];
+                for (int j = 0; j < mol->rings[r2].size; ++j) {
+                    if (mol->rings[r2].atoms[j] == a) {
+                        ++shared;
+                        shared_atom = a;
+                    }
+                }
+            }
+            if (shared >= 2) ++fused_pairs;
+            if (shared == 1 && shared_atom >= 0 && shared_atom < mol->num_atoms &&
+                g.heavy_of_atom[shared_atom] >= 0) {
+                spiro[g.heavy_of_atom[shared_atom]] = 1;
+            }
+        }
+    }
+    int num_systems = 0;
+    std::vector<int> system_atoms(static_cast<std::size_t>(std::max(num_rings, 0)), 0);
+    for (int r = 0; r < num_rings; ++r) num_systems += s.systems.find(r) == r;
+    for (int h = 0; h < n; ++h) {
+        if (first_ring_of_atom[h] >= 0) ++system_atoms[s.systems.find(first_ring_of_atom[h])];
+    }
+    const int core_size = system_atoms.empty() ? 0 : *std::max_element(system_atoms.begin(), system_atoms.end());
+
+    // Ring bonds, bridges between ring systems, bridgeheads.
+    int ring_bonds = 0, ring_bridges = 0, bridgeheads = 0, spiro_count = 0;
+    s.heavy_ring_degree.assign(static_cast<std::size_t>(n), 0);
+    for (int h = 0; h < n; ++h) {
+        const auto nbs = g.neighbors(h);
+        const auto bonds = g.neighbor_bonds(h);
+        for (std::size_t k = 0; k < nbs.size(); ++k) {
+            const int b = bonds[k];
+            const bool ring_bond = b >= 0 && b < mol->num_bonds && mol->bonds[b].in_ring;
+            if (ring_bond) ++s.heavy_ring_degree[h];
+            if (nbs[k] <= h) continue;  // each bond once
+            if (ring_bond) ++ring_bonds;
+            if (!ring_bond && s.in_ring[h] && s.in_ring[nbs[k]]) ++ring_bridges;
+        }
+        if (s.ring_of_atom_count[h] >= 2 && s.heavy_ring_degree[h] >= 3) ++bridgeheads;
+        spiro_count += spiro[h];
+    }
+
+    // Framework by pruning chain ends.
+    s.in_framework.assign(static_cast<std::size_t>(n), 1);
+    s.remaining_degree.assign(g.degree.begin(), g.degree.end());
+    s.stack.clear();
+    for (int h = 0; h < n; ++h) {
+        if (!s.in_ring[h] && s.remaining_degree[h] <= 1) s.stack.push_back(h);
+    }
+    while (!s.stack.empty()) {
+        const int u = s.stack.back();
+        s.stack.pop_back();
+        if (!s.in_framework[u]) continue;
+        s.in_framework[u] = 0;
+        for (const int w : g.neighbors(u)) {
+            if (s.in_framework[w] && --s.remaining_degree[w] <= 1 && !s.in_ring[w]) s.stack.push_back(w);
+        }
+    }
+    // Ring-free components are pruned away completely: a tree has no core.
+    int framework_atoms = 0, ring_atoms = 0, linker_atoms = 0, linker_hetero = 0;
+    s.member.assign(static_cast<std::size_t>(n), 0);
+    for (int h = 0; h < n; ++h) {
+        ring_atoms += s.in_ring[h];
+        if (!s.in_framework[h]) continue;
+        ++framework_atoms;
+        if (!s.in_ring[h]) {
+            s.member[h] = 1;
+            ++linker_atoms;
+            const int z = mol->atoms[g.atom_of_heavy[h]].element;
+            if (z != ELEM_C) ++linker_hetero;
+        }
+    }
+    int linker_bonds = 0, linker_unsaturation = 0;
+    for (int h = 0; h < n; ++h) {
+        if (!s.in_framework[h]) continue;
+        const auto nbs = g.neighbors(h);
+        const auto bonds = g.neighbor_bonds(h);
+        for (std::size_t k = 0; k < nbs.size(); ++k) {
+            if (nbs[k] <= h || !s.in_framework[nbs[k]]) continue;
+            const int b = bonds[k];
+            if (b < 0 || b >= mol->num_bonds || mol->bonds[b].in_ring) continue;
+            ++linker_bonds;
+            if (is_multiple(mol->bonds[b].type)) ++linker_unsaturation;
+        }
+    }
+    const int linkers = label_groups(g, s.member, s.group, s.queue);
+    s.sizes.assign(static_cast<std::size_t>(linkers), 0);
+    for (int h = 0; h < n; ++h) {
+        if (s.group[h] >= 0) ++s.sizes[s.group[h]];
+    }
+    const int max_linker = s.sizes.empty() ? 0 : *std::max_element(s.sizes.begin(), s.sizes.end());
+
+    // Side chains: heavy atoms outside the framework.
+    int side_atoms = 0;
+    for (int h = 0; h < n; ++h) {
+        s.member[h] = !s.in_framework[h];
+        side_atoms += s.member[h];
+    }
+    const int chains = label_groups(g, s.member, s.group, s.queue);
+    s.sizes.assign(static_cast<std::size_t>(chains), 0);
+    s.branching.assign(static_cast<std::size_t>(chains), 0);
+    for (int h = 0; h < n; ++h) {
+        if (s.group[h] < 0) continue;
+        ++s.sizes[s.group[h]];
+        if (g.degree[h] >= 3) s.branching[s.group[h]] = 1;
+    }
+    const int max_chain = s.sizes.empty() ? 0 : *std::max_element(s.sizes.begin(), s.sizes.end());
+    int branch_chains = 0;
+    for (const char b : s.branching) branch_chains += b;
+
+    // Decoration: ring atoms' bonds to heavy atoms outside rings, per ring.
+    int decorated = 0;
+    double substituents = 0.0;
+    for (int r = 0; r < num_rings; ++r) {
+        const ring_t& ring = mol->rings[r];
+        int ring_subs = 0;
+        for (int k = 0; k < ring.size; ++k) {
+            const int h = ring_heavy(ring, k);
+            if (h < 0) continue;
+            for (const int w : g.neighbors(h)) ring_subs += !s.in_ring[w];
+        }
+        decorated += ring_subs > 0;
+        substituents += ring_subs;
+    }
+
+    // Atom-level counts: functional atoms, terminal atoms, diversity, periphery.
+    int functional = 0, terminal = 0, chain_atoms = 0;
+    std::vector<uint32_t> types;
+    types.reserve(static_cast<std::size_t>(n));
+    for (int h = 0; h < n; ++h) {
+        const int idx = g.atom_of_heavy[h];
+        const atom_t& a = mol->atoms[idx];
+        const bool hetero = a.element != ELEM_C;
+        bool multiple_to_hetero = false;
+        const auto nbs = g.neighbors(h);
+        const auto bonds = g.neighbor_bonds(h);
+        for (std::size_t k = 0; k < nbs.size(); ++k) {
+            const int b = bonds[k];
+            const bool multiple = b >= 0 && b < mol->num_bonds &&
+                                  (mol->bonds[b].type == BOND_DOUBLE || mol->bonds[b].type == BOND_TRIPLE);
+            if (multiple && mol->atoms[g.atom_of_heavy[nbs[k]]].element != ELEM_C) multiple_to_hetero = true;
+        }
+        functional += hetero || multiple_to_hetero;
+        terminal += g.degree[h] == 1;
+        chain_atoms += !s.in_ring[h];
+        types.push_back((static_cast<uint32_t>(a.element) << 8) | (static_cast<uint32_t>(std::min(g.degree[h], 15)) << 1) |
+                        static_cast<uint32_t>(s.in_ring[h]));
+    }
+    std::sort(types.begin(), types.end());
+    const int distinct_types = static_cast<int>(std::unique(types.begin(), types.end()) - types.begin());
+
+    // Graph periphery: atoms whose eccentricity is the largest of their component.
+    std::vector<int> eccentricity(static_cast<std::size_t>(n), 0);
+    std::vector<int> component_max;
+    s.member.assign(static_cast<std::size_t>(n), 1);
+    const int components = label_groups(g, s.member, s.group, s.queue);
+    component_max.assign(static_cast<std::size_t>(components), 0);
+    for (int i = 0; i < n; ++i) {
+        int e = 0;
+        for (int j = 0; j < n; ++j) e = std::max(e, dist->at(i, j));
+        eccentricity[i] = e;
+        component_max[s.group[i]] = std::max(component_max[s.group[i]], e);
+    }
+    int periphery = 0;
+    for (int i = 0; i < n; ++i) periphery += eccentricity[i] == component_max[s.group[i]];
+
+    const double heavy = n;
+    const double rings = std::max(num_rings, 0);
+    const double mean_size = ratio(size_sum, rings);
+    v[kRingSystems] = num_systems;
+    v[kFusedPairs] = fused_pairs;
+    v[kSpiroJunctions] = spiro_count;
+    v[kBridgeheadAtoms] = bridgeheads;
+    v[kRingBridges] = ring_bridges;
+    v[kMaxRingSize] = max_size;
+    v[kMinRingSize] = min_size;
+    v[kRingSizeRange] = max_size - min_size;
+    v[kMeanRingSize] = mean_size;
+    v[kRingSizeVar] = std::max(0.0, ratio(size_sq, rings) - mean_size * mean_size);
+    v[kTotalRingAtoms] = ring_atoms;
+    v[kTotalRingBonds] = ring_bonds;
+    v[kLinkerAtoms] = linker_atoms;
+    v[kLinkerBonds] = linker_bonds;
+    v[kMaxLinkerLength] = max_linker;
+    v[kMeanLinkerLength] = ratio(linker_atoms, linkers);
+    v[kTerminalChains] = chains;
+    v[kMaxTerminalLen] = max_chain;
+    v[kBranchChains] = branch_chains;
+    v[kChainAtoms] = chain_atoms;
+    v[kChainDensity] = ratio(chain_atoms, heavy);
+    v[kRingChainRatio] = ratio(ring_atoms, chain_atoms);
+    v[kComplexity] = num_systems + rings + fused_pairs + spiro_count + bridgeheads + linkers;
+    v[kCompactness] = ratio(heavy, num_systems + chains);
+    v[kMurckoScaffold] = framework_atoms;
+    v[kScaffoldRatio] = ratio(framework_atoms, heavy);
+    v[kSideChainAtoms] = side_atoms;
+    v[kSideChainRatio] = ratio(side_atoms, heavy);
+    v[kFunctionalAtoms] = functional;
+    v[kDecoratedRings] = decorated;
+    v[kNakedRings] = rings - decorated;
+    v[kCoreSize] = core_size;
+    v[kPeripherySize] = periphery;
+    v[kCorePeriphRatio] = ratio(core_size, periphery);
+    v[kSymmetry] = symmetry_index(mol, g, s);
+    v[kTopoDiversity] = ratio(distinct_types, heavy);
+    v[kLinkerHetero] = linker_hetero;
+    v[kLinkerUnsaturation] = linker_unsaturation;
+    v[kRingDecoration] = ratio(substituents, rings);
+    v[kTerminalGroups] = terminal;
+    for (std::size_t i = 0; i < kFrameworkCount; ++i) out[i].d = v[i];
+    return static_cast<int>(kFrameworkCount);
+}
+
+}  // namespace
+
+int descriptors_compute_framework_all(const molecule_t* mol, descriptor_value_t* values) {
+    if (mol == nullptr || values == nullptr) return -1;
+    try {
+        return framework_batch_impl(mol, values);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+namespace {
+
+using FrameworkCache = FamilyCache<kFrameworkCount, &descriptors_compute_framework_all>;
+
+constexpr SlotSpec kRows[kFrameworkCount] = {
+    {"Frame_RingSystems", "Number of separate ring systems", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_FusedPairs", "Number of fused ring pairs", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_SpiroJunctions", "Spiro junction count", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_BridgeheadAtoms", "Bridgehead atom count", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_RingBridges", "Bonds connecting ring systems", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_MaxRingSize", "Largest ring in molecule", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_MinRingSize", "Smallest ring in molecule", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_RingSizeRange", "Max - min ring size", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_MeanRingSize", "Average ring size", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_RingSizeVar", "Variance of ring sizes", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_TotalRingAtoms", "Total atoms in rings", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_TotalRingBonds", "Total bonds in rings", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_LinkerAtoms", "Atoms connecting ring systems", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_LinkerBonds", "Bonds in linker regions", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_MaxLinkerLength", "Longest linker chain", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_MeanLinkerLength", "Average linker length", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_TerminalChains", "Number of terminal chains", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_MaxTerminalLen", "Longest terminal chain", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_BranchChains", "Number of branch chains", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_ChainAtoms", "Non-ring atoms in chains", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_ChainDensity", "Chain atoms / heavy atoms", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_RingChainRatio", "Ring atoms / chain atoms", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_Complexity", "Framework complexity index", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_Compactness", "Atoms / (ring systems + chains)", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_MurckoScaffold", "Heavy atoms in Murcko scaffold", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_ScaffoldRatio", "Scaffold / total heavy atoms", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_SideChainAtoms", "Atoms in side chains", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_SideChainRatio", "Side chain / total ratio", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_FunctionalAtoms", "Atoms with functional groups", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_DecoratedRings", "Rings with substituents", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_NakedRings", "Unsubstituted rings", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_CoreSize", "Central scaffold size", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_PeripherySize", "Peripheral atoms", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_CorePeriphRatio", "Core / periphery ratio", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_Symmetry", "Estimated symmetry index", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_TopoDiversity", "Topological diversity index", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_LinkerHetero", "Heteroatoms in linker regions", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_LinkerUnsaturation", "Unsaturation in linkers", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_RingDecoration", "Mean substituents per ring", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+    {"Frame_TerminalGroups", "Count of terminal groups", DESC_CATEGORY_PROPERTIES, DESC_VALUE_DOUBLE},
+};
+
+}  // namespace
+
+void descriptors_register_framework() { register_cached_family<FrameworkCache>(kRows); }
 
 }  // namespace vorel::desc

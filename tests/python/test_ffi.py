@@ -21,6 +21,25 @@ FUNCTIONS = {
     "vorel_cleanup": 0,
 }
 
+# The descriptor registry: function name -> number of arguments, and constants.
+DESCRIPTOR_FUNCTIONS = {
+    "descriptors_init": 0,
+    "descriptors_cleanup": 0,
+    "descriptor_get": 1,
+    "descriptor_get_all": 2,
+    "descriptor_count": 0,
+    "descriptor_compute": 3,
+    "descriptors_compute_all": 4,
+}
+DESCRIPTOR_VALUES = {
+    "DESC_VALUE_INT": 0, "DESC_VALUE_DOUBLE": 1,
+    "DESC_CATEGORY_COUNTS": 0, "DESC_CATEGORY_RATIOS": 1, "DESC_CATEGORY_PROPERTIES": 2,
+    "DESC_CATEGORY_ELECTRONIC": 3, "DESC_CATEGORY_STERIC": 4, "DESC_CATEGORY_ENERGETIC": 5,
+    "DESC_CATEGORY_BITSTRING": 6, "DESC_CATEGORY_FINGERPRINT": 7, "DESC_CATEGORY_CUSTOM": 8,
+    "DESC_CATEGORY_CONSTITUTIONAL": 9, "DESC_CATEGORY_COUNT": 10,
+}
+FUNCTIONS.update(DESCRIPTOR_FUNCTIONS)
+
 STATUS_VALUES = {
     "VOREL_OK": 0,
     "VOREL_ERROR_INVALID_INPUT": -1,
@@ -42,7 +61,7 @@ CANON_DEFAULT = [True, False, False, True, True, True, True, True]
 
 
 def test_module_exposes_exactly_the_binding_names():
-    assert set(dir(lib)) == set(FUNCTIONS) | set(STATUS_VALUES) | {"CANON_OPTIONS_DEFAULT"}
+    assert set(dir(lib)) == (set(FUNCTIONS) | set(STATUS_VALUES) | set(DESCRIPTOR_VALUES) | {"CANON_OPTIONS_DEFAULT"})
 
 
 @pytest.mark.parametrize("name,value", STATUS_VALUES.items())
@@ -119,3 +138,28 @@ def test_canonicalize_and_equivalence_through_the_module():
     assert ffi.string(buf) == b"NULL SMILES input"
     assert lib.smiles_are_equivalent(b"OCC", b"CCO") is True
     assert lib.smiles_are_equivalent(b"OCC", ffi.NULL) is False
+
+
+@pytest.mark.parametrize("name,value", DESCRIPTOR_VALUES.items())
+def test_descriptor_constants(name, value):
+    assert getattr(lib, name) == value
+
+
+def test_descriptor_records_and_values():
+    lib.descriptors_init()
+    count = lib.descriptor_count()
+    assert count >= 190
+    record = lib.descriptor_get(b"carboncount")
+    assert ffi.string(record.name) == b"CarbonCount"
+    assert record.value_type == lib.DESC_VALUE_INT and record.category == lib.DESC_CATEGORY_COUNTS
+    assert lib.descriptor_get(b"NoSuchName") == ffi.NULL
+    mol = lib.smiles_to_molecule(b"CCO", ffi.NULL, 0)
+    try:
+        value = ffi.new("descriptor_value_t *")
+        assert lib.descriptor_compute(mol, b"CarbonCount", value) == lib.VOREL_OK and value.i == 2
+        names = ffi.new("const char *[]", count)
+        values = ffi.new("descriptor_value_t[]", count)
+        assert lib.descriptors_compute_all(mol, names, values, count) == count
+        assert ffi.string(names[0]) == b"CarbonCount" and values[1].i == 6
+    finally:
+        lib.molecule_free(mol)
