@@ -17,15 +17,18 @@ cmake --build build -j "$JOBS"
 ctest --test-dir build --output-on-failure -j "$JOBS"
 
 step "address + undefined-behaviour sanitizer build and tests"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_SANITIZE=ON -DVOREL_BUILD_BENCH=OFF >/dev/null
+# -O1 keeps the sanitizer build quick to compile and its reports exact.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+  -DVOREL_SANITIZE=ON -DVOREL_BUILD_BENCH=OFF -DVOREL_BUILD_EXAMPLES=OFF >/dev/null
 cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
-step "thread sanitizer: concurrent parsing"
+step "thread sanitizer: concurrent parsing and descriptors"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_TSAN=ON -DVOREL_BUILD_BENCH=OFF >/dev/null
-cmake --build build-tsan -j "$JOBS" --target thread_safety_test
+cmake --build build-tsan -j "$JOBS" --target thread_safety_test registry_test
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/thread_safety_test
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/registry_test --gtest_filter='*Thread*'
 
 step "fuzzing the SMILES reader for ${FUZZ_SECONDS}s"
 # A fixed seed and run count make the run repeatable: what passes here passes
