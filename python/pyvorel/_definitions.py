@@ -138,4 +138,132 @@ FRACTIONAL = {
     "FcFormalNeg": _share("with a negative formal charge"),
 }
 
-DEFINITIONS = {**FRACTIONAL, **FRAMEWORK}
+_AROMATIC_TERMS = (
+    "Aromatic rings are the aromatic rings of the smallest set; an aromatic system is a set of aromatic rings "
+    "joined by shared bonds (a lone ring is a system of one). "
+)
+
+AROMATIC = {
+    "Arom_Benzene": _AROMATIC_TERMS + "Aromatic six-membered rings of carbon only.",
+    "Arom_Pyridine": "Aromatic six-membered rings with one N and five C.",
+    "Arom_Pyrimidine": "Aromatic six-membered rings with two N in 1,3 positions and four C.",
+    "Arom_Pyrrole": "Aromatic five-membered rings with one N and four C.",
+    "Arom_Furan": "Aromatic five-membered rings with one O and four C.",
+    "Arom_Thiophene": "Aromatic five-membered rings with one S and four C.",
+    "Arom_Imidazole": "Aromatic five-membered rings with two N in 1,3 positions and three C.",
+    "Arom_Fused2": "Aromatic systems of two rings.",
+    "Arom_Fused3": "Aromatic systems of three rings.",
+    "Arom_Fused4Plus": "Aromatic systems of four or more rings.",
+    "Arom_Biphenyl": "Pairs of aromatic systems joined by a direct non-ring bond.",
+    "Arom_Isolated": "Aromatic systems of one ring.",
+    "Arom_Bridged": "Aromatic systems with an atom in three or more of their rings, or two rings sharing three "
+                    "or more atoms (peri-fused or bridged).",
+    "Arom_Mixed5_6": "Aromatic systems holding both a five- and a six-membered ring.",
+    "Arom_AllCarbon": "Aromatic rings of carbon only (any size).",
+    "Arom_Heterocyclic": "Aromatic rings with at least one atom that is not carbon.",
+    "Arom_Polycyclic": "Aromatic systems of two or more rings.",
+    "Arom_NaphthaleneL": "Aromatic systems of exactly two six-membered rings.",
+    "Arom_AnthraceneL": "Systems of three six-membered rings whose middle ring's two fusion bonds are not adjacent "
+                        "(linear).",
+    "Arom_PhenanthreneL": "Systems of three six-membered rings whose middle ring's two fusion bonds are adjacent "
+                          "(angular).",
+    "AromDens_Atoms": "Aromatic atoms / heavy atoms.",
+    "AromDens_Bonds": "Aromatic bonds / bonds between heavy atoms.",
+    "AromDens_Surface": "Sum of van der Waals surfaces (4 pi r^2) of aromatic atoms / that of all heavy atoms.",
+    "AromDens_Volume": "Sum of van der Waals volumes of aromatic atoms / that of all heavy atoms.",
+    "AromDens_Mass": "Mass of aromatic atoms / mass of heavy atoms.",
+    "AromDist_Terminal": "Aromatic atoms bearing a non-aromatic heavy neighbour that has no other heavy neighbour.",
+    "AromDist_Branch": "Aromatic atoms with three or more heavy neighbours.",
+    "AromDist_Core": "Aromatic atoms whose eccentricity is below the midpoint of their fragment's radius and "
+                     "diameter (eccentricity: largest topological distance to a heavy atom of the fragment).",
+    "AromDist_Periphery": "Aromatic atoms whose eccentricity is at or above that midpoint.",
+    "AromConn_Deg1": "Aromatic atoms with exactly one non-aromatic heavy neighbour.",
+    "AromConn_Deg2": "Aromatic atoms with exactly two non-aromatic heavy neighbours.",
+    "AromConn_Deg3": "Aromatic atoms with three or more non-aromatic heavy neighbours.",
+    "AromHetero_N": "Aromatic nitrogen atoms.",
+    "AromHetero_O": "Aromatic oxygen atoms.",
+    "AromHetero_S": "Aromatic sulfur atoms.",
+    "AromHetero_Mix": "Aromatic rings holding atoms of two or more elements other than carbon.",
+    "AromChi_Sum": "Sum of Pauling EN over aromatic atoms (element data of the fractional family).",
+    "AromChi_Mean": "Mean EN of aromatic atoms.",
+    "AromChi_Var": "Population variance of the EN of aromatic atoms.",
+    "AromPol_Sum": "Sum of atomic polarizabilities (A^3) of aromatic atoms.",
+    "AromPol_Mean": "Mean atomic polarizability of aromatic atoms.",
+    "AromCharge_Sum": "Sum over aromatic atoms of the Gasteiger-type partial charges of the autocorrelation family.",
+    "AromCharge_Pos": "Sum of the positive ones of those charges.",
+    "AromCharge_Neg": "Sum of the negative ones (a value at most 0).",
+    "AromEState_Sum": "Sum of the E-state values (of the E-state family) of aromatic atoms.",
+    "AromEState_Mean": "Mean E-state of aromatic atoms.",
+    "AromEState_Min": "Smallest E-state of an aromatic atom; 0 without aromatic atoms.",
+    "AromEState_Max": "Largest E-state of an aromatic atom; 0 without aromatic atoms.",
+    "AromIP_Sum": "Sum of first ionisation energies (eV) of aromatic atoms.",
+    "AromEA_Sum": "Sum of electron affinities (eV) of aromatic atoms.",
+    "AromMass_Frac": "Mass of aromatic atoms and their hydrogens / molecular weight.",
+    "AromPiElec": "Pi electrons given by aromatic atoms: 2 for O, S, Se, Te, for N or P with H or three heavy "
+                  "neighbours and for a carbanion; 0 for B and a carbocation; 1 otherwise.",
+    "AromTopo_Bridges": "Non-ring bonds between atoms of two different aromatic systems.",
+    "AromTopo_FusionDeg": "Mean over aromatic rings of the number of aromatic rings each shares a bond with.",
+    "AromTopo_MaxFused": "Rings in the largest aromatic system.",
+    "AromTopo_SpiroArom": "Pairs of aromatic rings sharing exactly one atom.",
+    "AromTopo_Distance": "Mean over pairs of aromatic systems in one fragment of their shortest topological "
+                         "distance.",
+    "AromTopo_Clustering": "Aromatic heavy neighbours of aromatic atoms / all heavy neighbours of aromatic atoms.",
+    "AromTopo_Peripheral": "AromDist_Periphery / aromatic atoms.",
+    "AromTopo_Core": "AromDist_Core / aromatic atoms.",
+    "AromTopo_Substitution": "Bonds from aromatic atoms to non-aromatic heavy atoms.",
+    "AromTopo_OrthoSub": "Pairs of substituted atoms (with a non-aromatic heavy neighbour) one bond apart in an "
+                         "aromatic six-membered ring.",
+    "AromTopo_MetaSub": "Such pairs two bonds apart.",
+    "AromTopo_ParaSub": "Such pairs three bonds apart.",
+}
+
+PHARMACOPHORE = {
+    "LipophilicCenters": "Carbons that are not aromatic, have no double, triple or aromatic bond, and whose heavy "
+                         "neighbours are all carbon.",
+    "BasicNitrogenCount": "Basic nitrogens: non-aromatic sp3 amine N not bonded to an aromatic atom, to N or O, to a "
+                          "C/S/P carrying a double bond to O or S, or to an amidine carbon; the imine N of an amidine "
+                          "or guanidine (one per group); any positive N not bonded to a negative atom.",
+    "AcidicOxygenCount": "O-H or O(-) with one heavy neighbour, single-bonded to a C, S or P that also carries a "
+                         "double bond to O.",
+    "HalogenBondDonors": "Bonds from Cl, Br or I to carbon.",
+    "AromaticRings": "Aromatic rings of the smallest set.",
+    "PositiveChargeCenters": "Atoms with a positive formal charge and no negatively charged neighbour.",
+    "NegativeChargeCenters": "Atoms with a negative formal charge and no positively charged neighbour.",
+    "TotalPharmacophorePoints": "LipophilicCenters + BasicNitrogenCount + AcidicOxygenCount + HalogenBondDonors + "
+                                "AromaticRings + PositiveChargeCenters + NegativeChargeCenters + donors (N, O with H) "
+                                "+ acceptors (N, O).",
+    "PharmacophoreDensity": "TotalPharmacophorePoints / heavy atoms.",
+    "BertzComplexity": "The BertzCT value of the information-content family.",
+    "FlexibilityIndex": "RotatableBondCount / bonds between heavy atoms.",
+    "Sp3Fraction": "Carbons without double, triple or aromatic bonds / carbons (refused: the ratios family holds "
+                   "the name).",
+    "StereocenterCount": "Atoms that could be tetrahedral stereocentres plus double bonds that could carry E/Z "
+                         "(the stereo perception's tests, whether marked or not).",
+    "RingComplexity": "Rings + pairs of rings sharing a bond + bridgehead atoms (in two or more rings with three "
+                      "or more heavy neighbours) + pairs of rings sharing exactly one atom.",
+    "ElementEntropy": "Shannon entropy (bits) of the element distribution over all atoms, implicit hydrogens "
+                      "counted as H atoms.",
+    "HeteroatomDiversity": "Distinct elements other than C and H.",
+    "Ro5Violations": "(MW > 500) + (WCLogP > 5) + (donors > 5) + (acceptors > 10); donors are N/O with H, "
+                     "acceptors all N and O.",
+    "LeadViolations": "(MW > 350) + (WCLogP > 3.5) + (RotatableBondCount > 7).",
+    "CNS_MPO": "Sum of six desirabilities (Wager 2010): logP = WCLogP (1 at <= 3, 0 at >= 5), logD = voLogD74 (1 at "
+               "<= 2, 0 at >= 4), MW (1 at <= 360, 0 at >= 500), TPSA = ClassicalTPSA (0 at <= 20, rising to 1 at 40, "
+               "1 to 90, 0 at >= 120), donors (1 at <= 0.5, 0 at >= 3.5), most basic pKa (1 at <= 8, 0 at >= 10; "
+               "estimated 12 for an amidine or guanidine, 9.5 for another basic N, 0 without one). Linear between.",
+    "HeavyAtomCount2": "Heavy atoms.",
+    "RingCount2": "Rings of the smallest set.",
+    "HeteroatomCount": "Heavy atoms other than carbon (refused: the counts family holds the name).",
+    "DonorAcceptorBalance": "(donors - acceptors) / (donors + acceptors).",
+    "PolarSurfaceFraction": "ClassicalTPSA / sum of van der Waals surfaces (4 pi r^2) of all atoms, implicit H "
+                            "included.",
+    "AromaticAliphaticRatio": "Aromatic rings / non-aromatic rings.",
+    "FunctionalDiversity": "Number of non-zero group counts of the functional-group family, from AldehydeCount to "
+                           "PhosphonateCount (33 groups).",
+    "ChiralCenters": "Atoms with a chirality mark.",
+    "BridgeAtoms": "Heavy atoms in two or more rings.",
+    "SpiroCenters": "Pairs of rings sharing exactly one atom.",
+    "MacrocycleCount": "Rings of 12 or more atoms.",
+}
+
+DEFINITIONS = {**FRACTIONAL, **PHARMACOPHORE, **AROMATIC, **FRAMEWORK}

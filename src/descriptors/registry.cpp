@@ -78,13 +78,13 @@ void hash_table_insert(descriptor_registry_t& reg, int desc_index) {
 namespace vorel::desc {
 
 void register_family(std::span<const DescriptorSpec> specs) {
-    for (const DescriptorSpec& spec : specs) {
+    for (const DescriptorSpec& row : specs) {
         descriptor_def_t def{};
-        std::snprintf(def.name, sizeof def.name, "%s", spec.name);
-        std::snprintf(def.description, sizeof def.description, "%s", spec.description);
-        def.category = spec.category;
-        def.value_type = spec.value_type;
-        def.compute = spec.compute;
+        std::snprintf(def.name, sizeof def.name, "%s", row.name);
+        std::snprintf(def.description, sizeof def.description, "%s", row.description);
+        def.category = row.category;
+        def.value_type = row.value_type;
+        def.compute = row.compute;
         (void)descriptor_register(&def);
     }
 }

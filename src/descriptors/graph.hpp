@@ -1,0 +1,68 @@
+// Network statistics of the hydrogen-suppressed molecular graph (vertices:
+// heavy atoms; edges: bonds between two heavy atoms).
+//
+// Size limits, part of the stored values:
+// - fewer than 2 or more than 512 heavy atoms: only the vertex count is set,
+//   with IsConnected = 1 and ComponentCount = 1; every other statistic is 0;
+// - more than 60 heavy atoms, or no heavy bond: diameter, radius,
+//   eccentricity, path length and Wiener index are closed-form estimates from
+//   the vertex count and mean degree (0 for a disconnected graph), the degree
+//   assortativity is 0 and the mean local clustering equals the global one;
+// - more than 30 heavy atoms: betweenness statistics are closed-form estimates
+//   and the girth of a cyclic graph is reported as 5.
+// No estimate divides by zero: without heavy bonds the estimates are 0.
+#pragma once
+
+#include "vorel/descriptor.h"
+
+namespace vorel::desc {
+
+inline constexpr int kGraphCount = 30;
+inline constexpr int kGraphMaxVertices = 512;
+inline constexpr int kGraphExactDistanceLimit = 60;
+inline constexpr int kGraphExactBetweennessLimit = 30;
+
+struct graph_stats_t {
+    int n_vertices = 0;
+    int n_edges = 0;
+    double density = 0;
+    int is_connected = 0;
+    int n_components = 0;
+    double mean_degree = 0;
+    double max_degree = 0;
+    double degree_variance = 0;
+    double degree_assortativity = 0;
+    double diameter = 0;
+    double radius = 0;
+    double mean_eccentricity = 0;
+    double wiener_index = 0;
+    double mean_path_length = 0;
+    double mean_betweenness = 0;
+    double max_betweenness = 0;
+    double mean_closeness = 0;
+    double max_eigenvector_centrality = 0;
+    double global_clustering = 0;
+    double mean_local_clustering = 0;
+    double transitivity = 0;
+    double spectral_radius = 0;
+    double graph_energy = 0;
+    double algebraic_connectivity = 0;
+    int cyclomatic_number = 0;
+    int girth = 0;
+    double vertex_connectivity = 0;
+    double edge_connectivity = 0;
+    double polar_centrality = 0;
+    double aromatic_connectivity = 0;  // aromatic heavy atoms / n; belongs to no descriptor
+    double branching_index = 0;
+    double peripheral_ratio = 0;
+    double core_ratio = 0;
+};
+
+// Fills stats for the molecule; false for a null molecule or when memory runs
+// out.
+bool collect_graph_stats(const molecule_t* mol, graph_stats_t& stats);
+
+// The 30 values in registration order; returns 30, or -1 on failure.
+int descriptors_compute_graph_all(const molecule_t* mol, descriptor_value_t* values);
+
+}  // namespace vorel::desc

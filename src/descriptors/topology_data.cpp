@@ -1,0 +1,134 @@
+#include "descriptors/topology_data.hpp"
+
+#include <cmath>
+#include <new>
+
+namespace vorel::desc {
+
+namespace {
+
+double term(double product) { return product != 0.0 ? 1.0 / std::sqrt(product) : 0.0; }
+
+}  // namespace
+
+bool HeavyDistanceSums::compute(const molecule_t* mol) {
+    try {
+        const HeavyGraph* g = shared_data<HeavyGraph>(mol);
+        if (g == nullptr) return false;
+        const int n = g->num_heavy;
+        sum.assign(static_cast<std::size_t>(n), 0);
+        max_distance = 0;
+        thread_local std::vector<int> dist;
+        thread_local std::vector<int> queue;
+        dist.assign(static_cast<std::size_t>(n), -1);
+        queue.resize(static_cast<std::size_t>(n));
+        for (int source = 0; source < n; ++source) {
+            int head = 0;
+            int tail = 0;
+            int64_t total = 0;
+            dist[source] = 0;
+            queue[tail++] = source;
+            while (head < tail) {
+                const int u = queue[head++];
+                total += dist[u];
+                for (const int v : g->neighbors(u)) {
+                    if (dist[v] < 0) {
+                        dist[v] = dist[u] + 1;
+                        queue[tail++] = v;
+                    }
+                }
+            }
+            if (tail > 0 && dist[queue[tail - 1]] > max_distance) max_distance = dist[queue[tail - 1]];
+            sum[source] = total;
+            for (int k = 0; k < tail; ++k) dist[queue[k]] = -1;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+double chi_atoms(std::span<const double> delta) {
+    double s = 0.0;
+    for (const double d : delta) s += term(d);
+    return s;
+}
+
+double chi_bonds(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta) {
+    double s = 0.0;
+    for_each_heavy_bond(mol, g, [&](int a, int b) { s += term(delta[a] * delta[b]); });
+    return s;
+}
+
+double chi_paths2(const HeavyGraph& g, std::span<const double> delta) {
+    double s = 0.0;
+    for (int c = 0; c < g.num_heavy; ++c) {
+        const auto nb = g.neighbors(c);
+        for (std::size_t j = 0; j < nb.size(); ++j) {
+            for (std::size_t k = j + 1; k < nb.size(); ++k) s += term(delta[c] * delta[nb[j]] * delta[nb[k]]);
+        }
+    }
+    return s;
+}
+
+double chi_paths3(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta, bool allow_closed) {
+    double s = 0.0;
+    for_each_heavy_bond(mol, g, [&](int a, int b) {
+        for (const int i : g.neighbors(a)) {
+            if (i == b) continue;
+            for (const int j : g.neighbors(b)) {
+                if (j == a || (!allow_closed && i == j)) continue;
+                s += term(delta[i] * delta[a] * delta[b] * delta[j]);
+            }
+        }
+    });
+    return s;
+}
+
+double chi_clusters3(const HeavyGraph& g, std::span<const double> delta) {
+    double s = 0.0;
+    for (int c = 0; c < g.num_heavy; ++c) {
+        const auto nb = g.neighbors(c);
+        const std::size_t k = nb.size();
+        for (std::size_t x = 0; x < k; ++x)
+            for (std::size_t y = x + 1; y < k; ++y)
+                for (std::size_t z = y + 1; z < k; ++z) s += term(delta[c] * delta[nb[x]] * delta[nb[y]] * delta[nb[z]]);
+    }
+    return s;
+}
+
+double chi_clusters4(const HeavyGraph& g, std::span<const double> delta) {
+    double s = 0.0;
+    for (int c = 0; c < g.num_heavy; ++c) {
+        const auto nb = g.neighbors(c);
+        const std::size_t k = nb.size();
+        for (std::size_t w = 0; w < k; ++w)
+            for (std::size_t x = w + 1; x < k; ++x)
+                for (std::size_t y = x + 1; y < k; ++y)
+                    for (std::size_t z = y + 1; z < k; ++z)
+                        s += term(delta[c] * delta[nb[w]] * delta[nb[x]] * delta[nb[y]] * delta[nb[z]]);
+    }
+    return s;
+}
+
+double chi_path_clusters4(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta) {
+    double s = 0.0;
+    auto star = [&](int end, int partner) {
+        if (g.degree[end] <= 2) return;
+        const auto nb = g.neighbors(end);
+        for (std::size_t j = 0; j < nb.size(); ++j) {
+            if (nb[j] == partner) continue;
+            for (std::size_t k = j + 1; k < nb.size(); ++k) {
+                if (nb[k] == partner) continue;
+                s += term(delta[partner] * delta[end] * delta[nb[j]] * delta[nb[k]]);
+            }
+        }
+    };
+    for_each_heavy_bond(mol, g, [&](int a, int b) {
+        star(b, a);
+        star(a, b);
+    });
+    return s;
+}
+
+}  // namespace vorel::desc

@@ -1,0 +1,49 @@
+// Per-molecule data and subgraph sums shared by the topology, connectivity
+// (chi) and Zagreb families.
+#pragma once
+
+#include "descriptors/molecule_facts.hpp"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vorel::desc {
+
+// Distance sums over the hydrogen-suppressed graph: one breadth-first search
+// per heavy atom with linear memory (no n x n table), so any molecule size
+// fits. sum[a] adds the distances from heavy atom a to every heavy atom it
+// reaches; max_distance is the largest distance found.
+struct HeavyDistanceSums {
+    std::vector<int64_t> sum;
+    int max_distance = 0;
+
+    bool compute(const molecule_t* mol);
+};
+
+// Sums of product^(-1/2) over the chi subgraphs of the heavy graph, with one
+// delta per heavy atom; subgraphs with a zero product are skipped.
+double chi_atoms(std::span<const double> delta);
+double chi_bonds(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta);
+double chi_paths2(const HeavyGraph& g, std::span<const double> delta);
+// Paths i-a-b-j over each heavy bond (a, b) in bond-list order; i == j (a
+// three-membered ring) is counted only when allow_closed is set.
+double chi_paths3(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta, bool allow_closed);
+double chi_clusters3(const HeavyGraph& g, std::span<const double> delta);
+double chi_clusters4(const HeavyGraph& g, std::span<const double> delta);
+// Path-clusters of four atoms: a bond (partner, end) with two further
+// neighbours of the end, once per choice of partner.
+double chi_path_clusters4(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta);
+
+// Heavy-bond ends as heavy numbers, in bond-list order.
+template <class Fn>
+void for_each_heavy_bond(const molecule_t* mol, const HeavyGraph& g, Fn&& fn) {
+    for (int j = 0; j < mol->num_bonds; ++j) {
+        const bond_t& bond = mol->bonds[j];
+        const int a = g.heavy_of_atom[bond.atom1];
+        const int b = g.heavy_of_atom[bond.atom2];
+        if (a >= 0 && b >= 0) fn(a, b);
+    }
+}
+
+}  // namespace vorel::desc
