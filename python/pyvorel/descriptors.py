@@ -130,13 +130,17 @@ class _Computer:
         if not self.one_pass:
             return [_ll.descriptor_compute(mol, name, is_int) for name, is_int in self.encoded]
         names, raw, n = _ll.descriptors_compute_all(mol, self.capacity)
-        by_name = {}
-        for k in range(n):
-            by_name[_ll.decode(names[k])] = raw[k]
+        # The values as 64-bit integers and as doubles, read in two bulk copies.
+        view = memoryview(_ll.ffi.buffer(raw, 8 * n))
+        as_int = view.cast("q").tolist()
+        as_double = view.cast("d").tolist()
+        if n == self.capacity:  # every descriptor computed: position k is registry position k
+            return [as_int[i.position] if i.value_type is int else as_double[i.position] for i in self.infos]
+        at = {_ll.decode(names[k]): k for k in range(n)}
         out = []
         for i in self.infos:
-            value = by_name.get(i.name)
-            out.append(None if value is None else (int(value.i) if i.value_type is int else float(value.d)))
+            k = at.get(i.name)
+            out.append(None if k is None else (as_int[k] if i.value_type is int else as_double[k]))
         return out
 
     def for_input(self, molecule):
