@@ -70,10 +70,18 @@ std::string ring_state(const molecule_t* mol) {
     for (int r = 0; r < mol->num_rings; ++r) {
         const ring_t& ring = mol->rings[r];
         out += " [" + std::to_string(ring.index) + (ring.aromatic ? "a" : "") + "]";
-        for (int k = 0; k < ring.size; ++k) out += " " + std::to_string(ring.atoms[k]) + "/" + std::to_string(ring.bonds[k]);
+        for (int k = 0; k < ring.size; ++k) {
+            out += ' ';
+            out += std::to_string(ring.atoms[k]);
+            out += '/';
+            out += std::to_string(ring.bonds[k]);
+        }
     }
     out += "\natoms:";
-    for (int i = 0; i < mol->num_atoms; ++i) out += " " + std::to_string(mol->atoms[i].ring_count);
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        out += ' ';
+        out += std::to_string(mol->atoms[i].ring_count);
+    }
     out += "\nbonds:";
     for (int j = 0; j < mol->num_bonds; ++j) {
         const bond_t& b = mol->bonds[j];
@@ -379,7 +387,7 @@ TEST(RingFinder, PrismanesGetTheirLargeFaceUpToTheRingSizeLimit) {
     for (int n : {5, 8, 9, 16, 17, 32, 33, 64, 65, 100}) cases.push_back({n, sizes({{4, n}, {n, 1}})});
     cases.push_back({101, sizes({{4, 101}})});  // the 101-membered face does not fit a ring
     for (const Case& c : cases) {
-        SCOPED_TRACE("[" + std::to_string(c.n) + "]-prismane");
+        SCOPED_TRACE(testing::Message() << "[" << c.n << "]-prismane");
         MoleculePtr mol = prismane(c.n);
         ASSERT_EQ(ring_finder_sssr(mol.get()), VOREL_OK);
         EXPECT_EQ(ring_sizes(mol.get()), c.sizes);
