@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Build the SMILES fuzzer with clang and run it for a bounded time.
+# Build a fuzzer with clang and run it for a bounded time.
 #
 #   fuzz/run_fuzz.sh [BUILD_DIR] [SECONDS]
+#
+# FUZZER     the target (default smiles_fuzzer; also sanitize_fuzzer).
 #
 # BUILD_DIR  build tree for the fuzzer (default: build-fuzz in the repository);
 #            configured with clang, fuzzing on, tests, benchmarks and examples off, when
@@ -41,9 +43,10 @@ elif ! grep -q '^CMAKE_CXX_COMPILER_ID:INTERNAL=.*Clang' "${build_dir}/CMakeCach
 else
   cmake -S "${repo_root}" -B "${build_dir}" -DVOREL_FUZZ=ON
 fi
-cmake --build "${build_dir}" --target smiles_fuzzer -j "$(nproc 2>/dev/null || echo 2)"
+target="${FUZZER:-smiles_fuzzer}"
+cmake --build "${build_dir}" --target "${target}" -j "$(nproc 2>/dev/null || echo 2)"
 
-fuzzer="${build_dir}/fuzz/smiles_fuzzer"
+fuzzer="${build_dir}/fuzz/${target}"
 if [[ ! -x "${fuzzer}" ]]; then
   echo "run_fuzz.sh: ${fuzzer} was not built" >&2
   exit 1
@@ -77,7 +80,7 @@ if [[ ${status} -ne 0 ]]; then
   echo "run_fuzz.sh: the fuzzer exited with status ${status}; reproducers in ${artifacts}/" >&2
   exit 1
 fi
-if grep -Eq 'ERROR: (Address|Leak|Undefined|Memory)Sanitizer|runtime error:|SUMMARY: .*Sanitizer|smiles_fuzzer: ' "${log}"; then
+if grep -Eq "ERROR: (Address|Leak|Undefined|Memory)Sanitizer|runtime error:|SUMMARY: .*Sanitizer|${target}: " "${log}"; then
   echo "run_fuzz.sh: a sanitizer or consistency report appeared in the log; see ${log}" >&2
   exit 1
 fi

@@ -30,10 +30,11 @@ cmake --build build-tsan -j "$JOBS" --target thread_safety_test registry_test
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/thread_safety_test
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/registry_test --gtest_filter='*Thread*'
 
-step "fuzzing the SMILES reader for ${FUZZ_SECONDS}s"
+step "fuzzing the SMILES reader and the sanitizer, at most ${FUZZ_SECONDS}s each"
 # A fixed seed and run count make the run repeatable: what passes here passes
 # in CI. Explore new inputs with fuzz/run_fuzz.sh alone (random seed).
 FUZZ_FLAGS="-seed=20261212 -runs=60000" bash fuzz/run_fuzz.sh build-fuzz "$FUZZ_SECONDS"
+FUZZER=sanitize_fuzzer FUZZ_FLAGS="-seed=20261212 -runs=15000" bash fuzz/run_fuzz.sh build-fuzz "$FUZZ_SECONDS"
 
 step "python package pyvorel and its tests"
 PIP_DISABLE_PIP_VERSION_CHECK=1 PIP_ROOT_USER_ACTION=ignore PIP_BREAK_SYSTEM_PACKAGES=1 \

@@ -34,5 +34,6 @@
 #include "vorel/canon.h"
 #include "vorel/descriptor.h"
 #include "vorel/memory.h"
+#include "vorel/sanitize.h"
 
 #endif /* VOREL_VOREL_H */

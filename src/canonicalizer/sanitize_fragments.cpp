@@ -1,0 +1,223 @@
+// Fragment survey, salt and water tests, and the choice of the parent
+// fragment.
+#include "canonicalizer/molecule_internal.hpp"
+#include "canonicalizer/sanitize_internal.hpp"
+#include "vorel/canon.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kMaxSaltAtoms = 5;
+
+bool has_fragment_ids(const molecule_t* mol) { return mol->fragment_ids != nullptr && mol->num_fragments > 0; }
+
+bool in_fragment(const molecule_t* mol, int atom, int fragment) { return mol->fragment_ids[atom] == fragment; }
+
+struct MoleculeFree {
+    void operator()(molecule_t* m) const { molecule_free(m); }
+};
+using OwnedMolecule = std::unique_ptr<molecule_t, MoleculeFree>;
+
+// The canonical SMILES of one fragment on its own; empty when it cannot be
+// written.
+std::string fragment_text(const molecule_t* mol, int fragment) {
+    OwnedMolecule copy(molecule_clone(mol));
+    if (!copy || molecule_keep_fragment(copy.get(), fragment) != VOREL_OK) return {};
+    char* text = molecule_to_canonical_smiles(copy.get(), nullptr);
+    std::string out = text != nullptr ? text : "";
+    std::free(text);
+    return out;
+}
+
+// Chooses among fragments by heavy-atom count. Equal counts between fragments
+// that differ are settled by their canonical SMILES, so the parent does not
+// depend on the order of the fragments in the input. The text that sorts last
+// wins, which keeps the cation of an equal-sized ion pair such as
+// "[Na+].[Cl-]".
+class ParentChoice {
+public:
+    explicit ParentChoice(const molecule_t* mol) : mol_(mol) {}
+
+    void offer(int fragment, int heavy_atoms) {
+        if (best_ < 0 || heavy_atoms > best_count_) {
+            best_ = fragment;
+            best_count_ = heavy_atoms;
+            best_text_.clear();
+            return;
+        }
+        if (heavy_atoms < best_count_) return;
+        if (best_text_.empty()) best_text_ = fragment_text(mol_, best_);
+        std::string text = fragment_text(mol_, fragment);
+        if (text > best_text_) {
+            best_ = fragment;
+            best_text_ = std::move(text);
+        }
+    }
+
+    int best() const { return best_; }
+
+private:
+    const molecule_t* mol_;
+    int best_ = -1;
+    int best_count_ = 0;
+    std::string best_text_;
+};
+
+}  // namespace
+
+namespace vorel {
+
+bool is_salt_cation(element_t element) {
+    switch (element) {
+        case ELEM_Li: case ELEM_Na: case ELEM_Mg: case ELEM_Al: case ELEM_K:  case ELEM_Ca:
+        case ELEM_Mn: case ELEM_Fe: case ELEM_Co: case ELEM_Ni: case ELEM_Cu: case ELEM_Zn:
+        case ELEM_Rb: case ELEM_Sr: case ELEM_Ag: case ELEM_Cs: case ELEM_Ba: return true;
+        default: return false;
+    }
+}
+
+bool is_salt_anion(element_t element) {
+    return element == ELEM_F || element == ELEM_Cl || element == ELEM_Br || element == ELEM_I;
+}
+
+int count_fragment_heavy_atoms(const molecule_t* mol, int fragment) {
+    int count = 0;
+    for (int i = 0; i < mol->num_atoms; ++i) count += in_fragment(mol, i, fragment) && mol->atoms[i].element != ELEM_H;
+    return count;
+}
+
+bool fragment_contains_carbon(const molecule_t* mol, int fragment) {
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        if (in_fragment(mol, i, fragment) && mol->atoms[i].element == ELEM_C) return true;
+    }
+    return false;
+}
+
+bool fragment_is_water(const molecule_t* mol, int fragment) {
+    int oxygens = 0;
+    long long hydrogens = 0;
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        if (!in_fragment(mol, i, fragment)) continue;
+        const atom_t& atom = mol->atoms[i];
+        if (atom.element == ELEM_O) {
+            ++oxygens;
+        } else if (atom.element == ELEM_H) {
+            ++hydrogens;
+        } else {
+            return false;
+        }
+        hydrogens += atom.implicit_h_count;
+    }
+    return oxygens == 1 && hydrogens == 2;
+}
+
+}  // namespace vorel
+
+extern "C" {
+
+VOREL_API bool molecule_fragment_is_salt(const molecule_t* mol, int fragment_idx) {
+    if (mol == nullptr || !has_fragment_ids(mol) || fragment_idx < 0 || fragment_idx >= mol->num_fragments ||
+        mol->num_atoms == 0) {
+        return false;
+    }
+    int first = -1;
+    for (int i = 0; i < mol->num_atoms && first < 0; ++i) {
+        if (in_fragment(mol, i, fragment_idx)) first = i;
+    }
+    if (first < 0) return false;
+    const atom_t& lone = mol->atoms[first];
+    if (lone.num_neighbors == 0) {
+        if (vorel::is_salt_cation(lone.element) && lone.charge > 0) return true;
+        if (vorel::is_salt_anion(lone.element) && lone.charge < 0) return true;
+    }
+    int atoms = 0;
+    bool charged = false;
+    for (int i = first; i < mol->num_atoms; ++i) {
+        if (!in_fragment(mol, i, fragment_idx)) continue;
+        const atom_t& atom = mol->atoms[i];
+        if (atom.element == ELEM_C) return false;
+        ++atoms;
+        charged = charged || atom.charge != 0;
+    }
+    return atoms <= kMaxSaltAtoms && charged;
+}
+
+VOREL_API bool molecule_fragment_is_organic(const molecule_t* mol, int fragment_idx) {
+    // Callers owe a molecule with fragment ids; a missing one answers false
+    // rather than reading through a null pointer.
+    if (mol == nullptr || mol->fragment_ids == nullptr) return false;
+    return vorel::fragment_contains_carbon(mol, fragment_idx);
+}
+
+VOREL_API vorel_status_t molecule_get_fragment_info(molecule_t* mol, int* num_fragments, int* largest_fragment,
+                                                    int* largest_heavy_atoms) {
+    if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
+    if (mol->fragment_ids == nullptr) {
+        const vorel_status_t st = molecule_find_fragments(mol);
+        if (st != VOREL_OK) return st;
+    }
+    int largest = 0;
+    int largest_count = 0;
+    for (int f = 0; f < mol->num_fragments; ++f) {
+        const int count = vorel::count_fragment_heavy_atoms(mol, f);
+        if (f == 0 || count > largest_count) {
+            largest = f;
+            largest_count = count;
+        }
+    }
+    if (num_fragments != nullptr) *num_fragments = mol->num_fragments;
+    if (largest_fragment != nullptr) *largest_fragment = largest;
+    if (largest_heavy_atoms != nullptr) *largest_heavy_atoms = largest_count;
+    return VOREL_OK;
+}
+
+VOREL_API vorel_status_t molecule_keep_fragment(molecule_t* mol, int fragment_idx) {
+    if (mol == nullptr || fragment_idx < 0 || !has_fragment_ids(mol) || fragment_idx >= mol->num_fragments) {
+        return VOREL_ERROR_INVALID_INPUT;
+    }
+    try {
+        std::vector<unsigned char> keep(static_cast<size_t>(mol->num_atoms));
+        bool deletes = false;
+        for (int i = 0; i < mol->num_atoms; ++i) {
+            keep[i] = in_fragment(mol, i, fragment_idx) ? 1 : 0;
+            deletes = deletes || keep[i] == 0;
+        }
+        if (!deletes) return VOREL_OK;
+        return vorel::molecule_keep_atoms(mol, keep);
+    } catch (...) {
+        return VOREL_ERROR_MEMORY;
+    }
+}
+
+VOREL_API vorel_status_t molecule_unsalt(molecule_t* mol, const sanitize_options_t* options) {
+    if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
+    const sanitize_options_t& opts = options != nullptr ? *options : SANITIZE_OPTIONS_DEFAULT;
+    const vorel_status_t st = molecule_find_fragments(mol);
+    if (st != VOREL_OK) return st;
+    if (mol->num_fragments < 2) return VOREL_OK;
+    molecule_calc_implicit_h(mol);
+
+    try {
+        ParentChoice candidates(mol);
+        ParentChoice fallback(mol);
+        for (int f = 0; f < mol->num_fragments; ++f) {
+            const int heavy = vorel::count_fragment_heavy_atoms(mol, f);
+            if (heavy > 0) fallback.offer(f, heavy);
+            if (molecule_fragment_is_salt(mol, f)) continue;
+            if (opts.remove_water && vorel::fragment_is_water(mol, f)) continue;
+            if (!opts.keep_all_organic && !vorel::fragment_contains_carbon(mol, f)) continue;
+            if (heavy >= opts.min_fragment_atoms && heavy > 0) candidates.offer(f, heavy);
+        }
+        const int parent = candidates.best() >= 0 ? candidates.best() : fallback.best();
+        if (parent < 0) return VOREL_ERROR_INVALID_INPUT;
+        return molecule_keep_fragment(mol, parent);
+    } catch (...) {
+        return VOREL_ERROR_MEMORY;
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,178 @@
+// Explicit hydrogen atoms: removing them into hydrogen counts and adding them
+// from hydrogen counts, with chirality marks kept meaning the same.
+#include "canonicalizer/bond_internal.hpp"
+#include "canonicalizer/molecule_internal.hpp"
+#include "canonicalizer/sanitize_internal.hpp"
+#include "canonicalizer/stereo_internal.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+int neighbor_count(const atom_t& atom) { return std::clamp(atom.num_neighbors, 0, ATOM_MAX_NEIGHBORS); }
+int stereo_count(const atom_t& atom) { return std::clamp(atom.num_stereo_neighbors, 0, ATOM_MAX_NEIGHBORS); }
+
+// A hydrogen atom whose removal can be written as one more hydrogen on its
+// neighbour: at most one neighbour, not hydrogen (H2 stays), on a single
+// bond. In the default mode it must also carry no stereo or isotope
+// information and not sit on a chirality centre.
+bool removable_hydrogen(const molecule_t* mol, const atom_t& h, bool remove_all) {
+    if (h.element != ELEM_H || neighbor_count(h) > 1) return false;
+    if (neighbor_count(h) == 1) {
+        const int nb = h.neighbors[0];
+        const int b = h.neighbor_bonds[0];
+        if (nb < 0 || nb >= mol->num_atoms || b < 0 || b >= mol->num_bonds) return false;
+        if (mol->atoms[nb].element == ELEM_H || vorel::bond_type_int_order(mol->bonds[b].type) != 1) return false;
+        if (!remove_all && mol->atoms[nb].chirality != CHIRALITY_NONE) return false;
+    }
+    return remove_all || (h.num_stereo_neighbors == 0 && h.isotope <= 0);
+}
+
+// The chirality mark of `center` once its one hydrogen neighbour `h` becomes
+// an implicit hydrogen. An implicit hydrogen is read right after the
+// preceding neighbour (first when there is none), so the mark flips when
+// moving the hydrogen there takes an odd number of places. A centre left
+// with two hydrogens is no stereocentre, and a neighbour order that does not
+// list the hydrogen cannot be re-expressed: the mark is dropped then.
+chirality_t chirality_without(const atom_t& center, int center_idx, int h, bool leaves_two_hydrogens) {
+    if (leaves_two_hydrogens) return CHIRALITY_NONE;
+    const int count = stereo_count(center);
+    int position = -1;
+    int first_other = -1;
+    for (int k = 0; k < count; ++k) {
+        if (center.stereo_neighbors[k] == h) {
+            if (position >= 0) return CHIRALITY_NONE;
+            position = k;
+        } else if (first_other < 0) {
+            first_other = center.stereo_neighbors[k];
+        }
+    }
+    if (position < 0) return CHIRALITY_NONE;
+    const int slot = first_other >= 0 && first_other < center_idx ? 1 : 0;
+    const int moves = position > slot ? position - slot : slot - position;
+    return moves % 2 == 1 ? vorel::inverted_chirality(center.chirality) : center.chirality;
+}
+
+vorel_status_t remove_hydrogens(molecule_t* mol, bool remove_all) {
+    const int n = mol->num_atoms;
+    if (n <= 1) return VOREL_OK;
+    std::vector<unsigned char> keep(static_cast<size_t>(n), 1);
+    std::vector<int> gained(static_cast<size_t>(n), 0);
+    std::vector<int> lost_h(static_cast<size_t>(n), -1);
+    int removed = 0;
+    for (int i = 0; i < n; ++i) {
+        const atom_t& atom = mol->atoms[i];
+        if (!removable_hydrogen(mol, atom, remove_all)) continue;
+        keep[i] = 0;
+        ++removed;
+        if (neighbor_count(atom) == 1) {
+            ++gained[atom.neighbors[0]];
+            lost_h[atom.neighbors[0]] = i;
+        }
+    }
+    // A molecule is never emptied.
+    if (removed == 0 || removed == n) return VOREL_OK;
+
+    std::vector<chirality_t> chirality(static_cast<size_t>(n), CHIRALITY_NONE);
+    for (int i = 0; i < n; ++i) {
+        const atom_t& atom = mol->atoms[i];
+        chirality[i] = atom.chirality;
+        if (gained[i] == 0 || atom.chirality == CHIRALITY_NONE) continue;
+        const bool two = gained[i] + std::max(atom.implicit_h_count, 0) > 1;
+        chirality[i] = chirality_without(atom, i, lost_h[i], two);
+    }
+
+    std::vector<int> old_to_new;
+    const vorel_status_t st = vorel::molecule_keep_atoms(mol, keep, &old_to_new);
+    if (st != VOREL_OK) return st;
+    for (int i = 0; i < n; ++i) {
+        const int j = old_to_new[i];
+        if (j < 0) continue;
+        atom_t& atom = mol->atoms[j];
+        if (atom.chirality != chirality[i]) {
+            atom.chirality = chirality[i];
+            if (chirality[i] == CHIRALITY_NONE) atom.chirality_class = 0;
+        }
+        if (gained[i] == 0) continue;
+        // Written counts may be any int: add without overflowing.
+        auto plus = [](int count, int more) { return count > INT_MAX - more ? INT_MAX : count + more; };
+        atom.implicit_h_count = plus(std::max(atom.implicit_h_count, 0), gained[i]);
+        if (atom.h_count >= 0) atom.h_count = plus(atom.h_count, gained[i]);
+    }
+    return VOREL_OK;
+}
+
+// Where an implicit hydrogen stands in the written neighbour order: after the
+// preceding neighbour, or first when the atom has none.
+int implicit_hydrogen_slot(const atom_t& atom, int atom_idx) {
+    return stereo_count(atom) > 0 && atom.stereo_neighbors[0] < atom_idx ? 1 : 0;
+}
+
+vorel_status_t add_hydrogens(molecule_t* mol) {
+    molecule_calc_implicit_h(mol);
+    const int n = mol->num_atoms;
+    // Hydrogen leaves close no ring: the stored rings, and the aromaticity
+    // recorded on them, stay valid.
+    const bool rings_computed = mol->rings_computed;
+    bool any = false;
+    for (int i = 0; i < n && !any; ++i) any = mol->atoms[i].implicit_h_count > 0;
+    if (!any) return VOREL_OK;
+
+    for (int i = 0; i < n; ++i) {
+        const int count = std::max(mol->atoms[i].implicit_h_count, 0);
+        if (count == 0) continue;
+        // The stereo order is kept complete only where it was.
+        const bool ordered = mol->atoms[i].num_stereo_neighbors == mol->atoms[i].num_neighbors;
+        const int slot = implicit_hydrogen_slot(mol->atoms[i], i);
+        for (int k = 0; k < count; ++k) {
+            const int h = molecule_add_atom(mol, ELEM_H);
+            if (h < 0) {
+                mol->rings_computed = rings_computed;
+                return VOREL_ERROR_MEMORY;
+            }
+            if (molecule_add_bond(mol, i, h, BOND_SINGLE) < 0) {
+                // No bond, no hydrogen: the atom count goes back.
+                mol->num_atoms = h;
+                mol->rings_computed = rings_computed;
+                vorel::molecule_touch(mol);
+                return VOREL_ERROR_MEMORY;
+            }
+            atom_t& atom = mol->atoms[i];
+            const int stereo = stereo_count(atom);
+            if (ordered && stereo < ATOM_MAX_NEIGHBORS) {
+                const int at = std::min(slot + k, stereo);
+                for (int s = stereo; s > at; --s) atom.stereo_neighbors[s] = atom.stereo_neighbors[s - 1];
+                atom.stereo_neighbors[at] = h;
+                atom.num_stereo_neighbors = stereo + 1;
+            }
+            --atom.implicit_h_count;
+            if (atom.h_count > 0) --atom.h_count;
+        }
+    }
+    mol->rings_computed = rings_computed;
+    mol->is_canonical = false;
+    return VOREL_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+VOREL_API vorel_status_t molecule_remove_explicit_h(molecule_t* mol, const sanitize_options_t* options) {
+    if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
+    const sanitize_options_t& opts = options != nullptr ? *options : SANITIZE_OPTIONS_DEFAULT;
+    try {
+        return remove_hydrogens(mol, opts.remove_all_h);
+    } catch (...) {
+        return VOREL_ERROR_MEMORY;
+    }
+}
+
+VOREL_API vorel_status_t molecule_add_explicit_h(molecule_t* mol) {
+    if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
+    return add_hydrogens(mol);
+}
+
+}  // extern "C"
