@@ -2,7 +2,7 @@
 // value over a sample of ZINC against an independent all-pairs reference, and
 // (for this and the other pair, steric and energetic families) a 2,000-atom
 // molecule on a small thread stack and agreement between threads.
-#include "../canonicalizer/test_support.hpp"
+#include "descriptor_test_support.hpp"
 #include "descriptors/atompairs_ext.hpp"
 
 #include <gtest/gtest.h>
@@ -21,16 +21,9 @@ namespace {
 
 using vorel_test::parse;
 
-class AtomPairsExtTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { descriptors_init(); }
-};
+class AtomPairsExtTest : public vorel_test::DescriptorTest {};
 
-double value_of(const molecule_t* mol, const char* name) {
-    descriptor_value_t v{};
-    EXPECT_EQ(descriptor_compute(mol, name, &v), VOREL_OK) << name;
-    return v.d;
-}
+using vorel_test::value_of;
 
 struct Case {
     const char* smiles;

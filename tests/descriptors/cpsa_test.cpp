@@ -1,7 +1,7 @@
 // Charged, H-bonding, lipophilic and property-weighted surface areas:
 // hand-computed molecules, ratios with empty denominators, and invariants of
 // the binned areas over sample molecules.
-#include "../canonicalizer/test_support.hpp"
+#include "descriptor_test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,9 @@ using vorel_test::parse;
 
 namespace {
 
-class CpsaTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { descriptors_init(); }
-};
+class CpsaTest : public vorel_test::DescriptorTest {};
 
-double value_of(const molecule_t* mol, const std::string& name) {
-    descriptor_value_t v{};
-    EXPECT_EQ(descriptor_compute(mol, name.c_str(), &v), VOREL_OK) << name;
-    return v.d;
-}
+using vorel_test::value_of;
 
 double area(double radius) { return 12.5663706 * radius * radius; }
 

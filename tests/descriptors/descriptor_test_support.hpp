@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,8 @@ inline double value_of(const molecule_t* mol, const char* name) {
     if (def == nullptr || def->compute(mol, &v) != VOREL_OK) return std::nan("");
     return def->value_type == DESC_VALUE_INT ? static_cast<double>(v.i) : v.d;
 }
+
+inline double value_of(const molecule_t* mol, const std::string& name) { return value_of(mol, name.c_str()); }
 
 // A molecule and the values some of its descriptors must have.
 struct ValueCase {

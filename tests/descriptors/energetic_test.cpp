@@ -1,7 +1,7 @@
 // Energetic family: table sums with implicit hydrogens, the position-based
 // descriptors, Hansen and Kier terms, elements beyond the tables, the empty
 // molecule and bad arguments.
-#include "../canonicalizer/test_support.hpp"
+#include "descriptor_test_support.hpp"
 #include "descriptors/energetic.hpp"
 
 #include <gtest/gtest.h>
@@ -14,16 +14,9 @@ namespace {
 
 using vorel_test::parse;
 
-class EnergeticTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { descriptors_init(); }
-};
+class EnergeticTest : public vorel_test::DescriptorTest {};
 
-double value_of(const molecule_t* mol, const char* name) {
-    descriptor_value_t v{};
-    EXPECT_EQ(descriptor_compute(mol, name, &v), VOREL_OK) << name;
-    return v.d;
-}
+using vorel_test::value_of;
 
 struct Case {
     const char* smiles;

@@ -1,6 +1,6 @@
 // Information content: entropies of hand-counted class distributions, empty
 // distributions giving 0, and the 512-atom limit.
-#include "../canonicalizer/test_support.hpp"
+#include "descriptor_test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,9 @@ using vorel_test::parse;
 
 namespace {
 
-class InfoContentTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { descriptors_init(); }
-};
+class InfoContentTest : public vorel_test::DescriptorTest {};
 
-double value_of(const molecule_t* mol, const std::string& name) {
-    descriptor_value_t v{};
-    EXPECT_EQ(descriptor_compute(mol, name.c_str(), &v), VOREL_OK) << name;
-    return v.d;
-}
+using vorel_test::value_of;
 
 // Entropy (bits) of two classes of sizes a and b.
 double h2(double a, double b) {

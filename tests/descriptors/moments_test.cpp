@@ -1,7 +1,7 @@
 // Property distribution moments: hand-computed statistics for small value
 // sets, constant properties, table defaults, and molecules past the size at
 // which the value buffers must grow.
-#include "../canonicalizer/test_support.hpp"
+#include "descriptor_test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,9 @@ using vorel_test::parse;
 
 namespace {
 
-class MomentsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { descriptors_init(); }
-};
+class MomentsTest : public vorel_test::DescriptorTest {};
 
-double value_of(const molecule_t* mol, const std::string& name) {
-    descriptor_value_t v{};
-    EXPECT_EQ(descriptor_compute(mol, name.c_str(), &v), VOREL_OK) << name;
-    return v.d;
-}
+using vorel_test::value_of;
 
 struct Case {
     const char* smiles;

@@ -1,6 +1,6 @@
 // Steric family: volumes, surfaces and the polar surface contributions by
 // atom environment, Hall-Kier alpha, the empty molecule and bad arguments.
-#include "../canonicalizer/test_support.hpp"
+#include "descriptor_test_support.hpp"
 #include "descriptors/steric.hpp"
 
 #include <gtest/gtest.h>
@@ -15,16 +15,9 @@ namespace {
 
 using vorel_test::parse;
 
-class StericTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { descriptors_init(); }
-};
+class StericTest : public vorel_test::DescriptorTest {};
 
-double value_of(const molecule_t* mol, const char* name) {
-    descriptor_value_t v{};
-    EXPECT_EQ(descriptor_compute(mol, name, &v), VOREL_OK) << name;
-    return v.d;
-}
+using vorel_test::value_of;
 
 struct Case {
     const char* smiles;

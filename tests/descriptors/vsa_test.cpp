@@ -1,7 +1,7 @@
 // VSA descriptors: the bin each kind of atom lands in (including values on a
 // bin edge), elements outside the tables, and the invariant that every heavy
 // atom adds its area to exactly one bin of each property.
-#include "../canonicalizer/test_support.hpp"
+#include "descriptor_test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,9 @@ using vorel_test::parse;
 
 namespace {
 
-class VsaTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { descriptors_init(); }
-};
+class VsaTest : public vorel_test::DescriptorTest {};
 
-double value_of(const molecule_t* mol, const std::string& name) {
-    descriptor_value_t v{};
-    EXPECT_EQ(descriptor_compute(mol, name.c_str(), &v), VOREL_OK) << name;
-    return v.d;
-}
+using vorel_test::value_of;
 
 double area(double radius) { return 12.56636 * radius * radius; }
 

@@ -1,6 +1,6 @@
 // Walk counts: hand-checked small graphs, agreement with dense adjacency
 // matrix powers over sample molecules, and the 128- and 64-vertex limits.
-#include "../canonicalizer/test_support.hpp"
+#include "descriptor_test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +14,9 @@ using vorel_test::parse;
 
 namespace {
 
-class WalkCountsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { descriptors_init(); }
-};
+class WalkCountsTest : public vorel_test::DescriptorTest {};
 
-double value_of(const molecule_t* mol, const std::string& name) {
-    descriptor_value_t v{};
-    EXPECT_EQ(descriptor_compute(mol, name.c_str(), &v), VOREL_OK) << name;
-    return v.d;
-}
+using vorel_test::value_of;
 
 struct Case {
     const char* smiles;
