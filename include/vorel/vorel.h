@@ -35,5 +35,6 @@
 #include "vorel/descriptor.h"
 #include "vorel/memory.h"
 #include "vorel/sanitize.h"
+#include "vorel/tautomer.h"
 
 #endif /* VOREL_VOREL_H */

@@ -13,6 +13,15 @@ False
 >>> [r.value for r in pyvorel.canonicalize_many(["OCC", "Cc1ccccc1"], threads=2)]
 ['CCO', 'Cc1ccccc1']
 
+``sanitize`` standardises structures (salts, charges, nitro groups, aromaticity;
+flags by name or preset) and ``canonical_tautomer`` gives one text per tautomer
+family:
+
+>>> pyvorel.sanitize("OCC.Cl", flags="unsalt")
+'CCO'
+>>> pyvorel.canonical_tautomer("Oc1ccccn1") == pyvorel.canonical_tautomer("O=c1cccc[nH]1")
+True
+
 ``pyvorel.descriptors`` computes the library's 1600 named molecular descriptors
 (names, metadata, one molecule to a dict, many molecules to a table).
 
@@ -28,6 +37,14 @@ from . import descriptors
 from ._api import Molecule, are_equivalent, canonicalize, is_valid, validate
 from ._batch import Result, canonicalize_many, imap_smiles, map_smiles, validate_many
 from ._errors import SmilesError, VorelError
+from ._standardize import (
+    SanitizeFlags,
+    canonical_tautomer,
+    canonical_tautomer_many,
+    parse_sanitize_flags,
+    sanitize,
+    sanitize_many,
+)
 from ._lowlevel import Status
 
 __all__ = [
@@ -44,6 +61,12 @@ __all__ = [
     "VorelError",
     "SmilesError",
     "Status",
+    "sanitize",
+    "sanitize_many",
+    "parse_sanitize_flags",
+    "SanitizeFlags",
+    "canonical_tautomer",
+    "canonical_tautomer_many",
     "descriptors",
     "__version__",
 ]

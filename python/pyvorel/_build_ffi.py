@@ -125,6 +125,60 @@ CDEF_BLOCKS = [
     """,
 ]
 
+# Standardisation: the sanitize pipeline with its flags, and tautomers.
+CDEF_BLOCKS.append(
+    """
+    typedef enum {
+        SANITIZE_NONE,
+        SANITIZE_UNSALT,
+        SANITIZE_AROMATIZE,
+        SANITIZE_KEKULIZE,
+        SANITIZE_NEUTRALIZE,
+        SANITIZE_REMOVE_STEREO,
+        SANITIZE_REMOVE_ISOTOPES,
+        SANITIZE_REMOVE_H,
+        SANITIZE_NORMALIZE,
+        SANITIZE_VALIDATE,
+        SANITIZE_CLEANUP,
+        SANITIZE_ALL,
+        ...
+    } sanitize_flags_t;
+
+    char* smiles_sanitize(const char* smiles, sanitize_flags_t flags, char* error_buf, size_t error_buf_size);
+    vorel_status_t sanitize_parse_flags(const char* text, sanitize_flags_t* out_flags);
+    void sanitize_flags_to_string(sanitize_flags_t flags, char* buffer, size_t buffer_size);
+
+    typedef struct tautomer_options_t {
+        int max_tautomers;
+        bool include_input;
+        bool canonical_only;
+        bool consider_rings;
+        bool keto_enol;
+        bool amide_imidic;
+        bool lactam_lactim;
+        bool nitroso_oxime;
+        bool phosphate;
+    } tautomer_options_t;
+
+    typedef struct tautomer_result_t {
+        char** smiles;
+        double* scores;
+        int num_tautomers;
+        int canonical_idx;
+    } tautomer_result_t;
+
+    extern const tautomer_options_t TAUTOMER_OPTIONS_DEFAULT;
+
+    vorel_status_t tautomer_enumerate(const molecule_t* mol, const tautomer_options_t* options,
+                                      tautomer_result_t* result);
+    void tautomer_result_free(tautomer_result_t* result);
+    char* tautomer_canonical(const char* smiles, const tautomer_options_t* options,
+                             char* error_buf, size_t error_buf_size);
+    char* tautomer_family_canonical(const char* smiles, const tautomer_options_t* options,
+                                    char* error_buf, size_t error_buf_size);
+    """
+)
+
 PREAMBLE = """
 #include <stdlib.h>
 #include "vorel/vorel.h"

@@ -123,6 +123,36 @@ def _descriptor_cells(width):
     return cells
 
 
+def _sanitize_arguments(parser):
+    group = parser.add_argument_group("sanitize")
+    group.add_argument(
+        "--flags", default="complete", metavar="FLAGS",
+        help='steps: a preset ("complete", the default; "standard", "minimal", "all", "none") or a '
+             'comma-separated list of unsalt, aromatize, kekulize, neutralize, remove-stereo, '
+             'remove-isotopes, remove-h, normalize, validate, cleanup (case ignored)',
+    )
+
+
+def _sanitize_function(args):
+    try:
+        flags = pyvorel.parse_sanitize_flags(args.flags)
+    except ValueError as e:
+        raise UsageError(str(e)) from None
+    return functools.partial(pyvorel.sanitize, flags=flags)
+
+
+def _tautomer_arguments(parser):
+    group = parser.add_argument_group("tautomers")
+    group.add_argument(
+        "--max-tautomers", type=_positive_int, default=100, metavar="N",
+        help="most tautomers explored per family (default 100)",
+    )
+
+
+def _tautomer_function(args):
+    return functools.partial(pyvorel.canonical_tautomer, max_tautomers=args.max_tautomers)
+
+
 COMMANDS = {
     "canon": Command(
         help="write the canonical SMILES of every molecule",
@@ -160,6 +190,31 @@ COMMANDS = {
         make_columns=_descriptor_selection,
         instead=_descriptor_reference,
     ),
+    "sanitize": Command(
+        help="standardise every molecule (salts, charges, nitro groups, aromaticity, ...)",
+        description=(
+            "Standardises every molecule with the steps of --flags and writes the result as\n"
+            "canonical SMILES. Columns: id, smiles, sanitized_smiles, error (the failing\n"
+            "step's message, e.g. \"Kekulization failed\")."
+        ),
+        columns=("sanitized_smiles",),
+        make_function=_sanitize_function,
+        cells=lambda value: [value if value is not None else ""],
+        add_arguments=_sanitize_arguments,
+    ),
+    "tautomer": Command(
+        help="write one canonical tautomer per molecule",
+        description=(
+            "Writes the canonical tautomer of every molecule: hydrogen shifts between N, O\n"
+            "and S atoms are followed until the family is complete, and every member of a\n"
+            "family gives the same text (\"Oc1ccccn1\" and \"O=c1cccc[nH]1\" alike).\n"
+            "Columns: id, smiles, canonical_tautomer, error."
+        ),
+        columns=("canonical_tautomer",),
+        make_function=_tautomer_function,
+        cells=lambda value: [value if value is not None else ""],
+        add_arguments=_tautomer_arguments,
+    ),
 }
 
 EPILOG = """\
@@ -188,6 +243,8 @@ examples:
   cat molecules.smi | vorel validate --strict > report.csv
   vorel canon --no-stereo --no-isotopes - < molecules.smi
   vorel descriptors molecules.smi --names CarbonCount,HBondDonorCount -o counts.csv
+  vorel sanitize salts.smi --flags unsalt,neutralize -o parents.csv
+  vorel tautomer molecules.smi -o tautomers.csv
 """
 
 

@@ -19,6 +19,28 @@ FUNCTIONS = {
     "vorel_version": 0,
     "vorel_init": 0,
     "vorel_cleanup": 0,
+    "smiles_sanitize": 4,
+    "sanitize_parse_flags": 2,
+    "sanitize_flags_to_string": 3,
+    "tautomer_enumerate": 3,
+    "tautomer_result_free": 1,
+    "tautomer_canonical": 4,
+    "tautomer_family_canonical": 4,
+}
+
+SANITIZE_VALUES = {
+    "SANITIZE_NONE": 0,
+    "SANITIZE_UNSALT": 1,
+    "SANITIZE_AROMATIZE": 2,
+    "SANITIZE_KEKULIZE": 4,
+    "SANITIZE_NEUTRALIZE": 8,
+    "SANITIZE_REMOVE_STEREO": 16,
+    "SANITIZE_REMOVE_ISOTOPES": 32,
+    "SANITIZE_REMOVE_H": 64,
+    "SANITIZE_NORMALIZE": 128,
+    "SANITIZE_VALIDATE": 256,
+    "SANITIZE_CLEANUP": 512,
+    "SANITIZE_ALL": 65535,
 }
 
 # The descriptor registry: function name -> number of arguments, and constants.
@@ -61,7 +83,13 @@ CANON_DEFAULT = [True, False, False, True, True, True, True, True]
 
 
 def test_module_exposes_exactly_the_binding_names():
-    assert set(dir(lib)) == (set(FUNCTIONS) | set(STATUS_VALUES) | set(DESCRIPTOR_VALUES) | {"CANON_OPTIONS_DEFAULT"})
+    assert set(dir(lib)) == (set(FUNCTIONS) | set(STATUS_VALUES) | set(DESCRIPTOR_VALUES) | set(SANITIZE_VALUES)
+                             | {"CANON_OPTIONS_DEFAULT", "TAUTOMER_OPTIONS_DEFAULT"})
+
+
+@pytest.mark.parametrize("name,value", SANITIZE_VALUES.items())
+def test_sanitize_flag_constants(name, value):
+    assert getattr(lib, name) == value
 
 
 @pytest.mark.parametrize("name,value", STATUS_VALUES.items())
