@@ -8,11 +8,28 @@
 
 namespace vorel::desc {
 
+namespace {
+
+// The network's value, evaluated once per molecule state and thread: other
+// families (the CNS score) read it again for the same molecule.
+struct LogD74Value {
+    double value = 0.0;
+
+    bool compute(const molecule_t* mol) {
+        std::array<double, kLogD74Inputs> x{};
+        if (!vologd74_inputs(mol, x)) return false;
+        value = network_evaluate(kLogD74Network, x);
+        return true;
+    }
+};
+
+}  // namespace
+
 vorel_status_t compute_vologd74(const molecule_t* mol, descriptor_value_t* value) {
     if (mol == nullptr || value == nullptr) return VOREL_ERROR_INVALID_INPUT;
-    std::array<double, kLogD74Inputs> x{};
-    if (!vologd74_inputs(mol, x)) return VOREL_ERROR_MEMORY;
-    value->d = network_evaluate(kLogD74Network, x);
+    const LogD74Value* logd = shared_data<LogD74Value>(mol);
+    if (logd == nullptr) return VOREL_ERROR_MEMORY;
+    value->d = logd->value;
     return VOREL_OK;
 }
 
