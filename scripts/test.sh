@@ -39,6 +39,7 @@ FUZZER=sanitize_fuzzer FUZZ_FLAGS="-seed=20261212 -runs=15000" bash fuzz/run_fuz
 step "python package pyvorel and its tests"
 PIP_DISABLE_PIP_VERSION_CHECK=1 PIP_ROOT_USER_ACTION=ignore PIP_BREAK_SYSTEM_PACKAGES=1 \
   python3 -m pip install -q .
-python3 -m pytest tests/python -q
+# The engine tests (Parquet, Dask, Spark) fail rather than skip when an engine is missing.
+VOREL_REQUIRE_ENGINES=1 python3 -m pytest tests/python -q
 
 step "all tests passed"

@@ -1,27 +1,33 @@
-"""The ``vorel`` command: canonical SMILES, validation and descriptors for files of molecules.
+"""The ``vorel`` command: canonical SMILES, validation, standardisation and descriptors for files of molecules.
 
 A thin client of the public pyvorel functions: it reads records (id and
-SMILES) from a .smi, .csv or .tsv file or standard input, runs one pyvorel
-function over them on a thread pool, and writes one CSV/TSV row per record,
-in input order, with any per-record error in an ``error`` column.
+SMILES) from a .smi, .csv, .tsv, Parquet or Arrow IPC file or standard
+input, runs one :class:`pyvorel.columnar.Operation` over them on a thread
+pool, and writes one row per record, in input order, with any per-record
+error in an ``error`` column. CSV/TSV rows are written one at a time;
+Parquet and Arrow output is written in record batches with typed columns.
+Either way the input is streamed, so memory stays flat whatever its size.
 
-Each subcommand is one entry of COMMANDS: its options, the function it runs
-and the columns it writes. New subcommands (sanitize, tautomer, descriptors)
-are new entries.
+Each subcommand is one entry of COMMANDS: its options, the operation it
+runs and how its values become CSV cells.
 """
 
 import argparse
+import contextlib
 import csv
-import functools
 import gzip
 import io
+import itertools
 import os
 import sys
 import time
 from collections import deque
-from typing import Callable, NamedTuple, Optional, Sequence
+from concurrent.futures import ThreadPoolExecutor
+from typing import Callable, NamedTuple, Optional
 
 import pyvorel
+from pyvorel import _arrow_io
+from pyvorel.columnar import MISSING_SMILES, Operation
 
 EXIT_OK = 0
 EXIT_FAILURE = 1  # I/O error, or a bad record under --strict
@@ -45,11 +51,9 @@ class Record(NamedTuple):
 class Command(NamedTuple):
     help: str
     description: str
-    columns: Sequence[str]  # result columns between smiles and error
-    make_function: Callable  # (args) -> function of one SMILES
-    cells: Callable  # (value or None) -> list of cells for `columns`
+    make_operation: Callable  # (args) -> Operation
+    cells: Optional[Callable]  # (value or None) -> CSV cells of the result columns; None: one per value
     add_arguments: Callable = lambda parser: None
-    make_columns: Optional[Callable] = None  # (args) -> columns, when they depend on the arguments
     instead: Optional[Callable] = None  # (args) -> exit status when the command does not process records
 
 
@@ -62,16 +66,8 @@ def _canon_arguments(parser):
     group.add_argument("--no-isotopes", action="store_true", help="drop isotope labels")
 
 
-def _canon_function(args):
-    return functools.partial(pyvorel.canonicalize, stereo=not args.no_stereo, isotopes=not args.no_isotopes)
-
-
-def _validate_function(args):
-    def valid(smiles):
-        pyvorel.validate(smiles)
-        return True
-
-    return valid
+def _canon_operation(args):
+    return Operation("canon", stereo=not args.no_stereo, isotopes=not args.no_isotopes)
 
 
 def _descriptor_arguments(parser):
@@ -102,16 +98,11 @@ def _descriptor_reference(args):
     return EXIT_OK
 
 
-def _descriptor_selection(args):
+def _descriptor_operation(args):
     try:
-        return [i.name for i in pyvorel.descriptors._select(args.names)]
+        return Operation("descriptors", names=args.names)
     except (KeyError, ValueError) as e:
         raise UsageError(str(e).strip("'\"")) from None
-
-
-def _descriptor_function(args):
-    computer = pyvorel.descriptors._Computer(_descriptor_selection(args))
-    return computer.for_input
 
 
 def _descriptor_cells(width):
@@ -133,12 +124,11 @@ def _sanitize_arguments(parser):
     )
 
 
-def _sanitize_function(args):
+def _sanitize_operation(args):
     try:
-        flags = pyvorel.parse_sanitize_flags(args.flags)
+        return Operation("sanitize", flags=args.flags)
     except ValueError as e:
         raise UsageError(str(e)) from None
-    return functools.partial(pyvorel.sanitize, flags=flags)
 
 
 def _tautomer_arguments(parser):
@@ -149,8 +139,12 @@ def _tautomer_arguments(parser):
     )
 
 
-def _tautomer_function(args):
-    return functools.partial(pyvorel.canonical_tautomer, max_tautomers=args.max_tautomers)
+def _tautomer_operation(args):
+    return Operation("tautomer", max_tautomers=args.max_tautomers)
+
+
+def _text_cells(value):
+    return [value if value is not None else ""]
 
 
 COMMANDS = {
@@ -160,9 +154,8 @@ COMMANDS = {
             "Writes the canonical SMILES of every molecule: one text per molecule, whatever\n"
             "the atom order of the input. Columns: id, smiles, canonical_smiles, error."
         ),
-        columns=("canonical_smiles",),
-        make_function=_canon_function,
-        cells=lambda value: [value if value is not None else ""],
+        make_operation=_canon_operation,
+        cells=_text_cells,
         add_arguments=_canon_arguments,
     ),
     "validate": Command(
@@ -171,8 +164,7 @@ COMMANDS = {
             "Checks that every SMILES parses. Columns: id, smiles, valid (true/false), error\n"
             "(the parser's message, with the character position where there is one)."
         ),
-        columns=("valid",),
-        make_function=_validate_function,
+        make_operation=lambda args: Operation("validate"),
         cells=lambda value: ["true" if value else "false"],
     ),
     "descriptors": Command(
@@ -183,11 +175,9 @@ COMMANDS = {
             "Each SMILES is written canonically first, so values do not depend on atom order.\n"
             "An empty cell is a descriptor that could not be computed for that molecule."
         ),
-        columns=(),
-        make_function=_descriptor_function,
+        make_operation=_descriptor_operation,
         cells=None,
         add_arguments=_descriptor_arguments,
-        make_columns=_descriptor_selection,
         instead=_descriptor_reference,
     ),
     "sanitize": Command(
@@ -197,9 +187,8 @@ COMMANDS = {
             "canonical SMILES. Columns: id, smiles, sanitized_smiles, error (the failing\n"
             "step's message, e.g. \"Kekulization failed\")."
         ),
-        columns=("sanitized_smiles",),
-        make_function=_sanitize_function,
-        cells=lambda value: [value if value is not None else ""],
+        make_operation=_sanitize_operation,
+        cells=_text_cells,
         add_arguments=_sanitize_arguments,
     ),
     "tautomer": Command(
@@ -210,9 +199,8 @@ COMMANDS = {
             "family gives the same text (\"Oc1ccccn1\" and \"O=c1cccc[nH]1\" alike).\n"
             "Columns: id, smiles, canonical_tautomer, error."
         ),
-        columns=("canonical_tautomer",),
-        make_function=_tautomer_function,
-        cells=lambda value: [value if value is not None else ""],
+        make_operation=_tautomer_operation,
+        cells=_text_cells,
         add_arguments=_tautomer_arguments,
     ),
 }
@@ -225,10 +213,16 @@ input:
       case) or the first column unless --column says otherwise, and the id
       column is "id" or "name" if there is one. Files ending in .gz are read
       compressed.
+  .parquet / .arrow (also .feather, .ipc; Arrow IPC file or stream): columns
+      chosen as for CSV; read in batches, so files of any size are fine.
+      Needs pyarrow (pip install 'pyvorel[parquet]').
 
 output:
-  CSV (default) or TSV, one row per input record in input order, with the id
-  kept. A record that cannot be processed gets an empty result and the reason
+  CSV (default) or TSV, or Parquet or Arrow IPC with -o FILE.parquet / .arrow
+  (or --format): one row per input record in input order, with the id kept.
+  Parquet and Arrow columns are typed: text as strings, "valid" as booleans,
+  integer descriptors as int64 and the others as float64, in registry order.
+  A record that cannot be processed gets an empty (null) result and the reason
   in the error column; processing goes on. A summary goes to stderr at the end,
   and a progress bar while a long run writes to a terminal.
 
@@ -245,6 +239,7 @@ examples:
   vorel descriptors molecules.smi --names CarbonCount,HBondDonorCount -o counts.csv
   vorel sanitize salts.smi --flags unsalt,neutralize -o parents.csv
   vorel tautomer molecules.smi -o tautomers.csv
+  vorel descriptors library.parquet --column smiles -o descriptors.parquet
 """
 
 
@@ -264,22 +259,22 @@ def build_parser():
     io_group = common.add_argument_group("input and output")
     io_group.add_argument(
         "input", nargs="?", default="-", metavar="INPUT",
-        help="SMILES file (.smi, .csv, .tsv, optionally .gz); '-' or none: standard input",
+        help="SMILES file (.smi, .csv, .tsv, optionally .gz; .parquet, .arrow); '-' or none: standard input",
     )
     io_group.add_argument("-o", "--output", metavar="FILE", help="write here instead of standard output")
     io_group.add_argument(
-        "--format", choices=("csv", "tsv"),
+        "--format", choices=("csv", "tsv", "parquet", "arrow"),
         help="output format (default: from the --output extension, else csv)",
     )
     io_group.add_argument(
-        "--input-format", choices=("smi", "csv", "tsv"),
+        "--input-format", choices=("smi", "csv", "tsv", "parquet", "arrow"),
         help="input format (default: from the INPUT extension, else smi)",
     )
     io_group.add_argument(
         "--column", metavar="NAME|N",
-        help="SMILES column of a CSV/TSV input: header name or 1-based number",
+        help="SMILES column of a CSV/TSV/Parquet/Arrow input: header name or 1-based number",
     )
-    io_group.add_argument("--id-column", metavar="NAME|N", help="id column of a CSV/TSV input")
+    io_group.add_argument("--id-column", metavar="NAME|N", help="id column of a CSV/TSV/Parquet/Arrow input")
     io_group.add_argument("--no-header", action="store_true", help="the CSV/TSV input has no header line")
     run_group = common.add_argument_group("running")
     run_group.add_argument(
@@ -321,7 +316,7 @@ def input_format(args):
     if args.input == "-":
         return "smi"
     suffix = os.path.splitext(_strip_gz(args.input))[1].lower()
-    return {".csv": "csv", ".tsv": "tsv", ".tab": "tsv"}.get(suffix, "smi")
+    return {".csv": "csv", ".tsv": "tsv", ".tab": "tsv", **_arrow_io.SUFFIXES}.get(suffix, "smi")
 
 
 def output_format(args):
@@ -331,6 +326,7 @@ def output_format(args):
         suffix = os.path.splitext(args.output)[1].lower()
         if suffix in (".tsv", ".tab"):
             return "tsv"
+        return _arrow_io.format_of(args.output) or "csv"
     return "csv"
 
 
@@ -398,6 +394,40 @@ def _table_records(reader, smiles_at, id_at):
             yield Record(reader.line_num, ident, None, f"no column {smiles_at + 1} in this row")
 
 
+def read_columnar(reader, args):
+    """Records from a Parquet or Arrow file, read a batch at a time; ``line`` is the 1-based row."""
+    header = reader.names
+    if args.no_header:
+        raise UsageError("--no-header applies to CSV/TSV input only")
+    if args.column:
+        smiles_at = _column_index(args.column, header, "--column")
+    else:
+        lowered = [h.lower() for h in header]
+        smiles_at = lowered.index("smiles") if "smiles" in lowered else 0
+        if not header:
+            raise UsageError(f"{reader.path} has no columns")
+    if args.id_column:
+        id_at = _column_index(args.id_column, header, "--id-column")
+    else:
+        lowered = [h.lower() for h in header]
+        id_at = next((lowered.index(n) for n in ("id", "name") if n in lowered), None)
+    wanted = [header[smiles_at]] + ([header[id_at]] if id_at is not None else [])
+    return _columnar_records(reader, wanted, id_at is not None)
+
+
+def _columnar_records(reader, wanted, with_id):
+    row = 0
+    for batch in reader.batches(wanted, 8192):
+        smiles = _arrow_io.text_column(batch.column(0))
+        ids = _arrow_io.text_column(batch.column(1)) if with_id else [""] * len(smiles)
+        for text, ident in zip(smiles, ids):
+            row += 1
+            if text is None:
+                yield Record(row, ident or "", None, MISSING_SMILES)
+            else:
+                yield Record(row, ident or "", text.strip())
+
+
 def read_records(stream, fmt, args):
     if fmt == "smi":
         if args.column or args.id_column or args.no_header:
@@ -408,6 +438,8 @@ def read_records(stream, fmt, args):
 
 def count_records(path, fmt, args):
     """Records in a plain input file, for the progress bar; None if unknown."""
+    if fmt in _arrow_io.FORMATS:
+        return None  # the reader knows
     if path == "-" or path.lower().endswith(".gz"):
         return None
     try:
@@ -479,70 +511,154 @@ class Progress:
 # --- running ---------------------------------------------------------------
 
 
+class Tally:
+    """Records done and bad so far, the first bad lines, and the progress display."""
+
+    def __init__(self, progress):
+        self.progress = progress
+        self.done = self.bad = 0
+        self.bad_lines = []
+        self.start = time.monotonic()
+
+    def add(self, line, failed):
+        self.done += 1
+        if failed:
+            self.bad += 1
+            if len(self.bad_lines) < 10:
+                self.bad_lines.append(line)
+
+    def summary(self, command, unit):
+        where = ""
+        if self.bad:
+            more = ", ..." if self.bad > len(self.bad_lines) else ""
+            where = f" ({unit}{'s' if self.bad > 1 else ''} {', '.join(map(str, self.bad_lines))}{more})"
+        done = self.done
+        return (f"vorel {command}: {done:,} molecule{'s' if done != 1 else ''}, {done - self.bad:,} ok, "
+                f"{self.bad:,} bad{where}, {time.monotonic() - self.start:.2f} s\n")
+
+
+def _open_records(args, fmt, stack):
+    """(records, how many there are or None) of the input, with its files closed by ``stack``."""
+    if fmt in _arrow_io.FORMATS:
+        if args.input == "-":
+            raise UsageError(f"{fmt} input must be a file, not standard input")
+        reader = stack.enter_context(_arrow_io.BatchReader(args.input, fmt))
+        return read_columnar(reader, args), reader.rows
+    stream = stack.enter_context(open_input(args.input))
+    records = read_records(stream, fmt, args)
+    return records, (lambda: count_records(args.input, fmt, args))
+
+
 def run(args):
     command = COMMANDS[args.command]
     if command.instead is not None:
         status = command.instead(args)
         if status is not None:
             return status
-    columns = tuple(command.make_columns(args)) if command.make_columns else tuple(command.columns)
-    cells = command.cells or _descriptor_cells(len(columns))
-    function = command.make_function(args)
+    operation = command.make_operation(args)
     fmt_in = input_format(args)
     fmt_out = output_format(args)
+    if fmt_out in _arrow_io.FORMATS and not args.output:
+        raise UsageError(f"{fmt_out} output is written to a file: give -o FILE")
+
+    with contextlib.ExitStack() as stack:
+        records, total = _open_records(args, fmt_in, stack)
+        # Not when the rows themselves scroll past on the same terminal.
+        show_progress = not args.quiet and sys.stderr.isatty() and (args.output or not sys.stdout.isatty())
+        if show_progress and callable(total):
+            total = total()
+        tally = Tally(Progress(show_progress, total if show_progress else None))
+        try:
+            if fmt_out in _arrow_io.FORMATS:
+                _write_columnar(args, operation, records, tally, fmt_out)
+            else:
+                _write_text(args, command, operation, records, tally, fmt_out)
+        finally:
+            tally.progress.finish()
+
+    if not args.quiet:
+        unit = "row" if fmt_in in _arrow_io.FORMATS else "line"
+        sys.stderr.write(tally.summary(args.command, unit))
+    return EXIT_FAILURE if args.strict and tally.bad else EXIT_OK
+
+
+def _write_text(args, command, operation, records, tally, fmt):
+    """CSV or TSV rows, one per record, computed on a thread pool and written in input order."""
+    cells = command.cells or _descriptor_cells(len(operation.result_names))
+    function = operation.function()
 
     def apply(record):
         if record.problem is not None:
             raise pyvorel.VorelError(record.problem)
         return function(record.smiles)
 
-    with open_input(args.input) as stream:
-        records = read_records(stream, fmt_in, args)
-        # Not when the rows themselves scroll past on the same terminal.
-        show_progress = not args.quiet and sys.stderr.isatty() and (args.output or not sys.stdout.isatty())
-        progress = Progress(show_progress, count_records(args.input, fmt_in, args) if show_progress else None)
+    out = open(args.output, "w", encoding="utf-8", newline="") if args.output else sys.stdout
+    try:
+        writer = make_writer(out, fmt)
+        writer.writerow(["id", "smiles", *operation.result_names, "error"])
+        pending = deque()
 
-        out = open(args.output, "w", encoding="utf-8", newline="") if args.output else sys.stdout
-        try:
-            writer = make_writer(out, fmt_out)
-            writer.writerow(["id", "smiles", *columns, "error"])
-            pending = deque()
+        def feed():
+            for record in records:
+                pending.append(record)
+                yield record
 
-            def feed():
-                for record in records:
-                    pending.append(record)
-                    yield record
+        for value, error in pyvorel.imap_smiles(apply, feed(), threads=args.threads):
+            record = pending.popleft()
+            tally.add(record.line, error is not None)
+            writer.writerow([record.id, record.smiles or "", *cells(value), "" if error is None else str(error)])
+            tally.progress.update(tally.done)
+        out.flush()
+    finally:
+        if out is not sys.stdout:
+            out.close()
 
-            done = bad = 0
-            bad_lines = []
-            start = time.monotonic()
-            for value, error in pyvorel.imap_smiles(apply, feed(), threads=args.threads):
-                record = pending.popleft()
-                done += 1
-                if error is not None:
-                    bad += 1
-                    if len(bad_lines) < 10:
-                        bad_lines.append(record.line)
-                writer.writerow([record.id, record.smiles or "", *cells(value),
-                                 "" if error is None else str(error)])
-                progress.update(done)
-            elapsed = time.monotonic() - start
-            out.flush()
-        finally:
-            progress.finish()
-            if out is not sys.stdout:
-                out.close()
 
-    if not args.quiet:
-        where = ""
-        if bad:
-            more = ", ..." if bad > len(bad_lines) else ""
-            where = f" (line{'s' if bad > 1 else ''} {', '.join(map(str, bad_lines))}{more})"
-        sys.stderr.write(
-            f"vorel {args.command}: {done:,} molecule{'s' if done != 1 else ''}, {done - bad:,} ok, "
-            f"{bad:,} bad{where}, {elapsed:.2f} s\n"
-        )
-    return EXIT_FAILURE if args.strict and bad else EXIT_OK
+def _batch_rows(columns):
+    """Rows per output batch: about 16 MB of values, between 256 and 8192 rows."""
+    return max(256, min(8192, (16 << 20) // (8 * max(columns, 1))))
+
+
+def _write_columnar(args, operation, records, tally, fmt):
+    """Parquet or Arrow IPC: a batch of records at a time, computed on the threads, then written
+    (in the background, while the next batch is computed)."""
+    import pyarrow as pa
+
+    schema = pa.schema(
+        [pa.field("id", pa.string()), pa.field("smiles", pa.string()), *operation.fields],
+        metadata={"vorel.command": args.command, "vorel.version": pyvorel.__version__},
+    )
+    writer = _arrow_io.BatchWriter(args.output, fmt, schema)
+    background = ThreadPoolExecutor(max_workers=1, thread_name_prefix="vorel-writer")
+    written = None
+    try:
+        rows = _batch_rows(len(operation.fields))
+        while True:
+            chunk = list(itertools.islice(records, rows))
+            if not chunk:
+                break
+            columns = operation.compute([r.smiles if r.problem is None else None for r in chunk],
+                                        threads=args.threads)
+            errors = columns[-1].to_pylist()
+            if any(r.problem is not None for r in chunk):
+                errors = [r.problem if r.problem is not None else e for r, e in zip(chunk, errors)]
+                columns[-1] = pa.array(errors, type=pa.string())
+            batch = pa.RecordBatch.from_arrays(
+                [pa.array([r.id for r in chunk], type=pa.string()),
+                 pa.array([r.smiles for r in chunk], type=pa.string()), *columns],
+                schema=schema,
+            )
+            if written is not None:
+                written.result()
+            written = background.submit(writer.write, batch)
+            for record, error in zip(chunk, errors):
+                tally.add(record.line, error is not None)
+            tally.progress.update(tally.done)
+        if written is not None:
+            written.result()
+    finally:
+        background.shutdown(wait=True)
+        writer.close()
 
 
 def main(argv=None):

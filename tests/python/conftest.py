@@ -9,6 +9,8 @@ import pytest
 REPO_ROOT = pathlib.Path(__file__).resolve().parents[2]
 SHARED_ZINC = REPO_ROOT.parent / "shared" / "data" / "zinc250k.smi"
 SAMPLE_ZINC = REPO_ROOT / "samples" / "zinc_sample.smi"
+SHARED_DIVERSE = REPO_ROOT.parent / "shared" / "data" / "diverse.smi"
+SAMPLE_DIVERSE = REPO_ROOT / "samples" / "diverse_sample.smi"
 
 
 def read_smiles(path, limit=None):
@@ -30,6 +32,13 @@ def zinc_slice():
     checkout, else the bundled sample."""
     path = SHARED_ZINC if SHARED_ZINC.is_file() else SAMPLE_ZINC
     return read_smiles(path, limit=5000)
+
+
+@pytest.fixture(scope="session")
+def diverse_slice():
+    """Unusual molecules (charges, metals, large rings, stereo): the shared set, else its sample."""
+    path = SHARED_DIVERSE if SHARED_DIVERSE.is_file() else SAMPLE_DIVERSE
+    return read_smiles(path, limit=2000)
 
 
 @pytest.fixture(scope="session")

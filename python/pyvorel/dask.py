@@ -1,0 +1,155 @@
+"""Canonical SMILES, standardisation and descriptors over Dask DataFrames and bags.
+
+Every function takes a Dask DataFrame with a SMILES column (or a Dask
+Series, or a bag of SMILES texts) and returns a Dask DataFrame: the input's
+columns, then the result columns, then ``error`` (the message of each row
+that failed, missing where the row succeeded). Nothing runs until the result
+is computed or written; each partition is then computed on a worker in one
+batch through the library, which releases the interpreter lock, so a
+worker's threads run partitions side by side. The output schema (``meta``)
+is declared up front, so Dask knows the columns and types without
+computing anything.
+
+Result types: text columns as pandas strings, ``valid`` as nullable
+booleans, integer descriptors as nullable ``Int64`` and the others as
+``float64`` (NaN where a row failed), as in
+:meth:`pyvorel.descriptors.DescriptorTable.to_pandas`. Values are those of
+the single-process functions, bit for bit.
+
+>>> import dask.dataframe as dd, pandas as pd
+>>> frame = dd.from_pandas(pd.DataFrame({"smiles": ["OCC", "C1CC"]}), npartitions=1)
+>>> canonicalize(frame).compute()["canonical_smiles"].tolist()
+['CCO', <NA>]
+
+A directory of SMILES files to a Parquet dataset of descriptors::
+
+    from dask.distributed import Client
+    client = Client("tcp://scheduler:8786")        # or Client(LocalCluster(n_workers=2))
+    frame = read_smiles("data/*.smi")
+    descriptors(frame).to_parquet("out/descriptors/")
+
+Needs ``pip install 'pyvorel[dask]'``; every worker needs pyvorel installed.
+"""
+
+import dask.bag
+import dask.dataframe as dd
+import pandas as pd
+
+from .columnar import Operation
+
+__all__ = [
+    "apply",
+    "canonicalize",
+    "validate",
+    "sanitize",
+    "canonical_tautomer",
+    "descriptors",
+    "read_smiles",
+]
+
+
+def apply(data, operation, column="smiles", *, threads=1):
+    """Runs ``operation`` (a :class:`pyvorel.columnar.Operation`) over the SMILES column of ``data``.
+
+    Args:
+        data: a Dask DataFrame with a column ``column``, a Dask Series of
+            SMILES, or a Dask bag of SMILES texts.
+        operation: what to compute.
+        column: the SMILES column of a DataFrame.
+        threads: threads per partition inside the library (default 1: the
+            engine already runs one partition per worker thread).
+
+    Raises:
+        KeyError: ``column`` is not a column of ``data``.
+        ValueError: a result column already exists in ``data``.
+    """
+    frame = _as_frame(data, column)
+    if column not in frame.columns:
+        raise KeyError(f"no column {column!r}; the columns are: {', '.join(map(str, frame.columns))}")
+    clash = [f.name for f in operation.fields if f.name in frame.columns]
+    if clash:
+        raise ValueError(f"the input already has column(s) {', '.join(clash)}: rename them first")
+    meta = _partition(frame._meta, operation, column, threads)
+    return frame.map_partitions(_partition, operation, column, threads, meta=meta)
+
+
+def canonicalize(data, column="smiles", *, stereo=True, isotopes=True, threads=1):
+    """Adds ``canonical_smiles`` and ``error``; options as in :func:`pyvorel.canonicalize`."""
+    return apply(data, Operation("canon", stereo=stereo, isotopes=isotopes), column, threads=threads)
+
+
+def validate(data, column="smiles", *, threads=1):
+    """Adds ``valid`` (booleans) and ``error`` (the parser's message)."""
+    return apply(data, Operation("validate"), column, threads=threads)
+
+
+def sanitize(data, column="smiles", *, flags="complete", threads=1):
+    """Adds ``sanitized_smiles`` and ``error``; ``flags`` as in :func:`pyvorel.sanitize`."""
+    return apply(data, Operation("sanitize", flags=flags), column, threads=threads)
+
+
+def canonical_tautomer(data, column="smiles", *, max_tautomers=100, threads=1):
+    """Adds ``canonical_tautomer`` and ``error``, as :func:`pyvorel.canonical_tautomer`."""
+    return apply(data, Operation("tautomer", max_tautomers=max_tautomers), column, threads=threads)
+
+
+def descriptors(data, column="smiles", names=None, *, threads=1):
+    """Adds one column per descriptor (all 1600 in registry order by default) and ``error``."""
+    return apply(data, Operation("descriptors", names=names), column, threads=threads)
+
+
+def read_smiles(paths, *, blocksize="64MiB"):
+    """A Dask DataFrame with columns ``id`` and ``smiles`` from SMILES files.
+
+    ``paths``: a file, a glob ("data/*.smi") or a list, local or on any file
+    system Dask reads (``s3://...``, ``hdfs://...``). Each line holds a SMILES,
+    then optionally whitespace and an id; blank lines are skipped. Files are
+    split into blocks of about ``blocksize`` bytes, one partition each.
+    """
+    lines = dask.bag.read_text(paths, blocksize=blocksize)
+    records = lines.map(_smi_fields).filter(bool)
+    meta = pd.DataFrame({"id": pd.Series([], dtype=object), "smiles": pd.Series([], dtype=object)})
+    return records.to_dataframe(meta=meta).astype(pd.StringDtype())
+
+
+def _smi_fields(line):
+    fields = line.strip().split(None, 1)
+    if not fields:
+        return None
+    return {"id": fields[1].strip() if len(fields) > 1 else "", "smiles": fields[0]}
+
+
+def _as_frame(data, column):
+    if isinstance(data, dd.DataFrame):
+        return data
+    if isinstance(data, dd.Series):
+        return data.to_frame(name=column)
+    if isinstance(data, dask.bag.Bag):
+        meta = pd.DataFrame({column: pd.Series([], dtype=object)})
+        return data.map(lambda smiles: {column: smiles}).to_dataframe(meta=meta).astype(pd.StringDtype())
+    raise TypeError(f"expected a Dask DataFrame, Series or bag, not {type(data).__name__}")
+
+
+def _texts(series):
+    """The cells of a SMILES column as str, None where missing (other values are left for the library to refuse)."""
+    return [None if cell is None or cell is pd.NA or (isinstance(cell, float) and cell != cell) else cell
+            for cell in series.tolist()]
+
+
+def _pandas_dtype(arrow_type):
+    import pyarrow as pa
+
+    if pa.types.is_int64(arrow_type):
+        return pd.Int64Dtype()
+    if pa.types.is_boolean(arrow_type):
+        return pd.BooleanDtype()
+    if pa.types.is_string(arrow_type):
+        return pd.StringDtype()
+    return None  # float64, NaN where missing
+
+
+def _partition(frame, operation, column, threads):
+    batch = operation.compute_batch(_texts(frame[column]), threads)
+    added = batch.to_pandas(types_mapper=_pandas_dtype)
+    added.index = frame.index
+    return pd.concat([frame, added], axis=1)
