@@ -108,11 +108,26 @@ def text_column(array):
 
 
 class BatchWriter:
-    """Writes record batches of one schema to a Parquet or Arrow IPC file."""
+    """Writes record batches of one schema to a Parquet or Arrow IPC file.
+
+    Parquet keeps a few hundred bytes of footer per column and row group in
+    memory until the file is closed (about 1 MB per row group of 1600
+    descriptor columns), so batches are gathered into row groups of about
+    128 MB of values before they are written: the footer then grows by about
+    0.1 kB per molecule, and a row group is also what readers skip or read
+    at a time. Arrow IPC batches are written as they come.
+    """
+
+    ROW_GROUP_BYTES = 128 << 20
+    MAX_ROW_GROUP_ROWS = 1 << 20
 
     def __init__(self, path, fmt, schema):
         pa = _pyarrow()
         self.fmt = fmt
+        self.schema = schema
+        self._pending = []
+        self._pending_rows = 0
+        self.group_rows = max(1, min(self.MAX_ROW_GROUP_ROWS, self.ROW_GROUP_BYTES // (8 * len(schema))))
         if fmt == "parquet":
             import pyarrow.parquet as pq
 
@@ -123,9 +138,26 @@ class BatchWriter:
             self._writer = pa.ipc.new_file(self._sink, schema)
 
     def write(self, batch):
-        self._writer.write_batch(batch)
+        if self.fmt != "parquet":
+            self._writer.write_batch(batch)
+            return
+        self._pending.append(batch)
+        self._pending_rows += batch.num_rows
+        if self._pending_rows >= self.group_rows:
+            self._flush()
+
+    def _flush(self):
+        if self._pending:
+            table = _pyarrow().Table.from_batches(self._pending, schema=self.schema)
+            self._pending = []
+            self._pending_rows = 0
+            self._writer.write_table(table, row_group_size=max(table.num_rows, 1))
 
     def close(self):
-        self._writer.close()
-        if self.fmt != "parquet":
-            self._sink.close()
+        try:
+            if self.fmt == "parquet":
+                self._flush()
+        finally:
+            self._writer.close()
+            if self.fmt != "parquet":
+                self._sink.close()

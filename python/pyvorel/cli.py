@@ -614,11 +614,6 @@ def _write_text(args, command, operation, records, tally, fmt):
             out.close()
 
 
-def _batch_rows(columns):
-    """Rows per output batch: about 16 MB of values, between 256 and 8192 rows."""
-    return max(256, min(8192, (16 << 20) // (8 * max(columns, 1))))
-
-
 def _write_columnar(args, operation, records, tally, fmt):
     """Parquet or Arrow IPC: a batch of records at a time, computed on the threads, then written
     (in the background, while the next batch is computed)."""
@@ -632,7 +627,7 @@ def _write_columnar(args, operation, records, tally, fmt):
     background = ThreadPoolExecutor(max_workers=1, thread_name_prefix="vorel-writer")
     written = None
     try:
-        rows = _batch_rows(len(operation.fields))
+        rows = operation.batch_rows()
         while True:
             chunk = list(itertools.islice(records, rows))
             if not chunk:

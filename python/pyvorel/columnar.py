@@ -34,6 +34,7 @@ from . import _api
 from . import _lowlevel as _ll
 from . import _standardize
 from . import descriptors as _descriptors
+from . import _batch
 from ._batch import _thread_count, map_smiles
 from ._errors import VorelError
 from ._vorel_ffi import ffi, lib
@@ -109,12 +110,16 @@ class Operation:
             out = [pa.field(self.result_names[0], pa.string())]
         return out + [pa.field("error", pa.string())]
 
+    def batch_rows(self):
+        """Rows per batch for about 16 MB of result values (256 to 8192): bounds memory in streaming callers."""
+        return max(256, min(8192, (16 << 20) // (8 * len(self.fields))))
+
     def function(self):
-        """The one-SMILES function of a text operation (value, or an exception)."""
+        """The function of one SMILES: returns its value (a descriptor list for "descriptors") or raises."""
         if self.kind == "canon":
             return functools.partial(_api.canonicalize, stereo=self.stereo, isotopes=self.isotopes)
         if self.kind == "validate":
-            return _valid
+            return _batch._valid
         if self.kind == "sanitize":
             return functools.partial(_standardize.sanitize, flags=self.flags)
         if self.kind == "tautomer":
@@ -146,11 +151,6 @@ class Operation:
         """Like :meth:`compute`, as a ``pyarrow.RecordBatch`` of the result fields."""
         pa = _pyarrow()
         return pa.RecordBatch.from_arrays(self.compute(smiles, threads), schema=pa.schema(self.fields))
-
-
-def _valid(smiles):
-    _api.validate(smiles)
-    return True
 
 
 def _skip_missing(function):

@@ -31,6 +31,7 @@ A directory of SMILES files to a Parquet dataset of descriptors::
 Needs ``pip install 'pyvorel[dask]'``; every worker needs pyvorel installed.
 """
 
+import dask
 import dask.bag
 import dask.dataframe as dd
 import pandas as pd
@@ -98,25 +99,33 @@ def descriptors(data, column="smiles", names=None, *, threads=1):
     return apply(data, Operation("descriptors", names=names), column, threads=threads)
 
 
-def read_smiles(paths, *, blocksize="64MiB"):
+def read_smiles(paths, *, blocksize="16MiB"):
     """A Dask DataFrame with columns ``id`` and ``smiles`` from SMILES files.
 
     ``paths``: a file, a glob ("data/*.smi") or a list, local or on any file
     system Dask reads (``s3://...``, ``hdfs://...``). Each line holds a SMILES,
     then optionally whitespace and an id; blank lines are skipped. Files are
-    split into blocks of about ``blocksize`` bytes, one partition each.
+    split into blocks of about ``blocksize`` bytes, one partition each. A
+    partition is computed at once, and all 1600 descriptors take about 13 kB
+    per molecule in memory (a drug-like SMILES is about 50 bytes), so for
+    descriptors choose blocks of a few hundred kB ("512KiB": about 10,000
+    molecules, 130 MB per partition).
     """
-    lines = dask.bag.read_text(paths, blocksize=blocksize)
-    records = lines.map(_smi_fields).filter(bool)
-    meta = pd.DataFrame({"id": pd.Series([], dtype=object), "smiles": pd.Series([], dtype=object)})
-    return records.to_dataframe(meta=meta).astype(pd.StringDtype())
+    blocks = dask.bag.read_text(paths, blocksize=blocksize).to_delayed()
+    meta = _smi_frame([])
+    return dd.from_delayed([dask.delayed(_smi_frame)(block) for block in blocks], meta=meta, verify_meta=False)
 
 
-def _smi_fields(line):
-    fields = line.strip().split(None, 1)
-    if not fields:
-        return None
-    return {"id": fields[1].strip() if len(fields) > 1 else "", "smiles": fields[0]}
+def _smi_frame(lines):
+    """The id and SMILES columns of a block of .smi lines, built in one go (not a dict per line)."""
+    ids, smiles = [], []
+    for line in lines:
+        fields = line.split(None, 1)
+        if fields:
+            smiles.append(fields[0])
+            ids.append(fields[1].strip() if len(fields) > 1 else "")
+    return pd.DataFrame({"id": pd.array(ids, dtype=pd.StringDtype()),
+                         "smiles": pd.array(smiles, dtype=pd.StringDtype())})
 
 
 def _as_frame(data, column):

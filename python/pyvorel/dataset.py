@@ -42,7 +42,8 @@ def build_parser():
                         help="local workers: Dask worker processes or Spark cores (default 2)")
     parser.add_argument("--scheduler", metavar="ADDRESS", help="Dask: a running scheduler, e.g. tcp://head:8786")
     parser.add_argument("--master", metavar="URL", help="Spark: the master URL (default local[WORKERS])")
-    parser.add_argument("--blocksize", default="64MiB", help="Dask: bytes of SMILES per partition (default 64MiB)")
+    parser.add_argument("--blocksize", help="Dask: bytes of SMILES per partition (default 512KiB for "
+                                            "descriptors, 16MiB for the others)")
     parser.add_argument("--overwrite", action="store_true", help="replace an existing output dataset")
     return parser
 
@@ -74,7 +75,8 @@ def run_dask(args, operation):
         cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, dashboard_address=None)
         client = Client(cluster)
     try:
-        frame = vdask.read_smiles(_input_paths(args.input), blocksize=args.blocksize)
+        blocksize = args.blocksize or ("512KiB" if operation.kind == "descriptors" else "16MiB")
+        frame = vdask.read_smiles(_input_paths(args.input), blocksize=blocksize)
         result = vdask.apply(frame, operation, "smiles")
         result.to_parquet(args.output, write_index=False, overwrite=args.overwrite)
     finally:
@@ -91,6 +93,7 @@ def run_spark(args, operation):
     session = (
         SparkSession.builder.master(args.master or f"local[{args.workers}]")
         .appName("pyvorel dataset")
+        .config(map=vspark.session_config(operation))
         .getOrCreate()
     )
     try:

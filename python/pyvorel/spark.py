@@ -11,6 +11,7 @@ booleans, integer descriptors as longs and the others as doubles.
 
 For a column expression instead of a whole frame, :func:`udf` gives an
 Arrow UDF returning a struct of the result columns and ``error``.
+Needs Spark 4.1 or later.
 
 >>> frame = spark.createDataFrame([("OCC",), ("C1CC",)], ["smiles"])   # doctest: +SKIP
 >>> canonicalize(frame).select("canonical_smiles", "error").collect()  # doctest: +SKIP
@@ -35,7 +36,21 @@ __all__ = [
     "read_smiles",
     "udf",
     "spark_schema",
+    "session_config",
 ]
+
+
+def session_config(operation):
+    """Spark settings that suit ``operation``, for ``SparkSession.builder.config(map=...)``.
+
+    For descriptors: input splits of 512 kB (about 10,000 molecules a task,
+    so every core gets work and a slow split does not hold the stage), and
+    code generation for rows of 1600 columns (Spark falls back to slower
+    interpreted rows past 100 fields otherwise).
+    """
+    if operation.kind != "descriptors":
+        return {}
+    return {"spark.sql.files.maxPartitionBytes": "512k", "spark.sql.codegen.maxFields": "4000"}
 
 
 def spark_schema(operation):
@@ -118,24 +133,15 @@ def udf(operation, *, threads=1):
     """
     from pyspark.sql import functions as F
 
+    import pyarrow as pa
+
     schema = spark_schema(operation)
     compute = _ColumnFunction(operation, threads)
-    if hasattr(F, "arrow_udf"):  # Spark 4.1 and later: Arrow arrays in and out
-        import pyarrow as pa
 
-        def run(smiles: pa.Array) -> pa.Array:
-            return pa.StructArray.from_arrays(compute(smiles), fields=operation.fields)
+    def run(smiles: pa.Array) -> pa.Array:
+        return pa.StructArray.from_arrays(compute(smiles), fields=operation.fields)
 
-        return F.arrow_udf(run, schema)
-
-    import pandas as pd
-
-    def run_pandas(smiles: pd.Series) -> pd.DataFrame:
-        pa = _pyarrow()
-        table = pa.Table.from_arrays(compute(pa.array(smiles, from_pandas=True)), schema=pa.schema(operation.fields))
-        return table.to_pandas(types_mapper={pa.int64(): pd.Int64Dtype(), pa.bool_(): pd.BooleanDtype()}.get)
-
-    return F.pandas_udf(run_pandas, schema)
+    return F.arrow_udf(run, schema)
 
 
 class _BatchFunction:
@@ -151,10 +157,15 @@ class _BatchFunction:
 
         pa = _pyarrow()
         names = [f.name for f in self.operation.fields]
-        for batch in batches:
-            smiles = text_column(batch.column(self.column))
-            results = self.operation.compute(smiles, self.threads)
-            yield pa.RecordBatch.from_arrays(list(batch.columns) + results, names=batch.schema.names + names)
+        rows = self.operation.batch_rows()
+        for whole in batches:
+            # Spark's batches hold up to 10,000 rows; 1600 descriptor columns of
+            # that many would be 128 MB, so results go out in smaller slices.
+            for start in range(0, whole.num_rows, rows):
+                batch = whole.slice(start, rows)
+                smiles = text_column(batch.column(self.column))
+                results = self.operation.compute(smiles, self.threads)
+                yield pa.RecordBatch.from_arrays(list(batch.columns) + results, names=batch.schema.names + names)
 
 
 class _ColumnFunction:

@@ -65,3 +65,11 @@ def run_vorel(tmp_path):
         )
 
     return run
+
+
+@pytest.fixture(scope="session")
+def engine_molecules(zinc_slice, diverse_slice):
+    """About 2,000 molecules with bad rows among them, for the Dask and Spark tests."""
+    from engine_support import engine_smiles
+
+    return engine_smiles(zinc_slice, diverse_slice)

@@ -63,7 +63,7 @@ def expected(kind, smiles, names=None):
             out.append(((False,) if kind == "validate" else (None,), "No SMILES in this row"))
             continue
         value, error = next(results)
-        if kind == "validate":
+        if kind == "validate":  # columns hold false, with the reason, for a text that fails
             value = error is None
         out.append(((value,), None if error is None else str(error)))
     return out

@@ -28,10 +28,7 @@ def test_text_operations_match_the_single_process_functions(molecules, kind, thr
     operation = Operation(kind)
     columns = operation.compute(molecules, threads=threads)
     assert [c.type for c in columns] == [f.type for f in operation.fields]
-    want = expected(kind, molecules)
-    if kind == "validate":
-        want = [(values if error is None else (False,), error) for values, error in want]
-    assert_rows_equal(want, rows_of(columns))
+    assert_rows_equal(expected(kind, molecules), rows_of(columns))
 
 
 @pytest.mark.parametrize("names", [None, SOME_DESCRIPTORS])
@@ -95,15 +92,13 @@ def write_smi(path, smiles):
 
 
 def test_descriptors_to_parquet_keep_types_order_and_values(run_vorel, tmp_path, zinc_slice):
-    # More molecules than one output batch of all 1600 columns holds.
+    # More molecules than one computed batch of all 1600 columns holds.
     smiles = zinc_slice[:1400] + ["C1CC"]
     write_smi(tmp_path / "in.smi", smiles)
     result = run_vorel("descriptors", "in.smi", "-o", "out.parquet", "--threads", "2")
     assert result.returncode == 0, result.stderr
     assert "1,401 molecules, 1,400 ok, 1 bad (line 1401)" in result.stderr
-    parquet = pq.ParquetFile(tmp_path / "out.parquet")
-    assert parquet.metadata.num_row_groups > 1
-    table = parquet.read()
+    table = pq.read_table(tmp_path / "out.parquet")
     infos = vdesc.info()
     assert table.schema.names == ["id", "smiles", *[i.name for i in infos], "error"]
     assert [table.schema.field(i.name).type for i in infos] == [
@@ -131,6 +126,20 @@ def test_parquet_input_in_row_groups_with_chosen_columns_and_an_empty_cell(run_v
     assert [line.split(",")[2] for k, line in enumerate(lines[1:]) if k != 3] == [
         v[0] for k, (v, _) in enumerate(want) if k != 3
     ]
+
+
+def test_parquet_batches_are_gathered_into_row_groups(tmp_path, monkeypatch):
+    from pyvorel import _arrow_io
+
+    schema = pa.schema([pa.field("id", pa.string()), pa.field("x", pa.int64())])
+    monkeypatch.setattr(_arrow_io.BatchWriter, "ROW_GROUP_BYTES", 250 * 8 * 2)  # 250 rows of two columns
+    writer = _arrow_io.BatchWriter(str(tmp_path / "out.parquet"), "parquet", schema)
+    for k in range(5):
+        writer.write(pa.record_batch({"id": [str(k)] * 100, "x": list(range(100 * k, 100 * k + 100))}, schema=schema))
+    writer.close()
+    source = pq.ParquetFile(tmp_path / "out.parquet")
+    assert [source.metadata.row_group(g).num_rows for g in range(source.num_row_groups)] == [300, 200]
+    assert source.read().column("x").to_pylist() == list(range(500))
 
 
 @pytest.mark.parametrize("stream", [False, True])
@@ -174,3 +183,12 @@ def test_a_file_that_is_not_parquet_is_reported_not_raised(run_vorel, tmp_path):
     result = run_vorel("canon", "junk.parquet", "-o", "x.csv")
     assert result.returncode == 1
     assert "not a readable parquet file" in result.stderr and "Traceback" not in result.stderr
+
+
+def test_docstring_examples():
+    import doctest
+
+    from pyvorel import columnar
+
+    result = doctest.testmod(columnar, optionflags=doctest.ELLIPSIS)
+    assert result.attempted > 0 and result.failed == 0

@@ -5,7 +5,7 @@ import sys
 
 import pytest
 
-from engine_support import SOME_DESCRIPTORS, assert_rows_equal, engine_smiles, expected, require
+from engine_support import SOME_DESCRIPTORS, assert_rows_equal, expected, require
 
 dd = require("dask.dataframe")
 distributed = require("dask.distributed")
@@ -25,13 +25,8 @@ def client():
 
 
 @pytest.fixture(scope="module")
-def molecules(zinc_slice, diverse_slice):
-    return engine_smiles(zinc_slice, diverse_slice)
-
-
-@pytest.fixture(scope="module")
-def frame(molecules):
-    table = pd.DataFrame({"row": range(len(molecules)), "smiles": pd.array(molecules, dtype="string")})
+def frame(engine_molecules):
+    table = pd.DataFrame({"row": range(len(engine_molecules)), "smiles": pd.array(engine_molecules, dtype="string")})
     return dd.from_pandas(table, npartitions=7)
 
 
@@ -51,16 +46,13 @@ def engine_rows(result, names):
         ("tautomer", vdask.canonical_tautomer, "canonical_tautomer"),
     ],
 )
-def test_text_operations_on_the_cluster(client, frame, molecules, kind, function, column):
+def test_text_operations_on_the_cluster(client, frame, engine_molecules, kind, function, column):
     result = function(frame)
     assert list(result.columns) == ["row", "smiles", column, "error"]
-    want = expected(kind, molecules)
-    if kind == "validate":
-        want = [(values if error is None else (False,), error) for values, error in want]
-    assert_rows_equal(want, engine_rows(result, [column]))
+    assert_rows_equal(expected(kind, engine_molecules), engine_rows(result, [column]))
 
 
-def test_all_descriptors_on_the_cluster_bit_for_bit(client, frame, molecules):
+def test_all_descriptors_on_the_cluster_bit_for_bit(client, frame, engine_molecules):
     result = vdask.descriptors(frame)
     names = vdesc.names()
     # The schema is known before anything runs: Int64 for integers, float64 for the others.
@@ -69,11 +61,11 @@ def test_all_descriptors_on_the_cluster_bit_for_bit(client, frame, molecules):
     assert [str(meta[i.name].dtype) for i in vdesc.info()] == [
         "Int64" if i.value_type is int else "float64" for i in vdesc.info()
     ]
-    assert_rows_equal(expected("descriptors", molecules), engine_rows(result, names))
+    assert_rows_equal(expected("descriptors", engine_molecules), engine_rows(result, names))
 
 
-def test_series_and_bag_inputs(client, molecules):
-    smiles = [s for s in molecules[:300] if s is not None]
+def test_series_and_bag_inputs(client, engine_molecules):
+    smiles = [s for s in engine_molecules[:300] if s is not None]
     want = expected("descriptors", smiles, SOME_DESCRIPTORS)
     series = dd.from_pandas(pd.Series(smiles, name="smiles", dtype="string"), npartitions=3)
     bag = db.from_sequence(smiles, npartitions=3)
@@ -95,9 +87,9 @@ def test_input_problems_are_reported_before_running(frame):
         vdask.canonicalize(["CCO"])
 
 
-def test_directory_of_smiles_files_to_a_parquet_dataset(tmp_path, molecules):
+def test_directory_of_smiles_files_to_a_parquet_dataset(tmp_path, engine_molecules):
     pq = require("pyarrow.parquet")
-    smiles = [s for s in molecules[:400] if s]  # a .smi line cannot hold an empty SMILES
+    smiles = [s for s in engine_molecules[:400] if s]  # a .smi line cannot hold an empty SMILES
     source = tmp_path / "smiles"
     source.mkdir()
     (source / "a.smi").write_text("".join(f"{s} a{k}\n" for k, s in enumerate(smiles[:250])))
@@ -112,3 +104,10 @@ def test_directory_of_smiles_files_to_a_parquet_dataset(tmp_path, molecules):
     got = list(zip(zip(*[table[n].tolist() for n in SOME_DESCRIPTORS]),
                    [None if e is None or e is pd.NA else e for e in table["error"].tolist()]))
     assert_rows_equal(expected("descriptors", smiles, SOME_DESCRIPTORS), got)
+
+
+def test_docstring_examples():
+    import doctest
+
+    result = doctest.testmod(vdask, optionflags=doctest.ELLIPSIS)
+    assert result.attempted > 0 and result.failed == 0

@@ -7,7 +7,7 @@ import sys
 
 import pytest
 
-from engine_support import SOME_DESCRIPTORS, assert_rows_equal, engine_smiles, expected, require
+from engine_support import SOME_DESCRIPTORS, assert_rows_equal, expected, require
 
 if not shutil.which("java") and not os.environ.get("JAVA_HOME") and not os.environ.get("VOREL_REQUIRE_ENGINES"):
     pytest.skip("Spark needs Java", allow_module_level=True)
@@ -38,14 +38,9 @@ def spark():
 
 
 @pytest.fixture(scope="module")
-def molecules(zinc_slice, diverse_slice):
-    return engine_smiles(zinc_slice, diverse_slice)
-
-
-@pytest.fixture(scope="module")
-def frame(spark, molecules):
+def frame(spark, engine_molecules):
     schema = T.StructType([T.StructField("row", T.LongType()), T.StructField("smiles", T.StringType())])
-    return spark.createDataFrame(list(enumerate(molecules)), schema).repartition(5, "row")
+    return spark.createDataFrame(list(enumerate(engine_molecules)), schema).repartition(5, "row")
 
 
 def engine_rows(result, names):
@@ -63,28 +58,25 @@ def engine_rows(result, names):
         ("tautomer", vspark.canonical_tautomer, "canonical_tautomer"),
     ],
 )
-def test_text_operations_on_spark(frame, molecules, kind, function, column):
+def test_text_operations_on_spark(frame, engine_molecules, kind, function, column):
     result = function(frame)
     assert result.columns == ["row", "smiles", column, "error"]
-    want = expected(kind, molecules)
-    if kind == "validate":
-        want = [(values if error is None else (False,), error) for values, error in want]
-    assert_rows_equal(want, engine_rows(result, [column]))
+    assert_rows_equal(expected(kind, engine_molecules), engine_rows(result, [column]))
 
 
-def test_all_descriptors_on_spark_bit_for_bit(frame, molecules):
+def test_all_descriptors_on_spark_bit_for_bit(frame, engine_molecules):
     result = vspark.descriptors(frame)
     infos = vdesc.info()
     types = {f.name: f.dataType for f in result.schema.fields}
     assert result.columns == ["row", "smiles", *[i.name for i in infos], "error"]
     assert [types[i.name] for i in infos] == [T.LongType() if i.value_type is int else T.DoubleType() for i in infos]
-    assert_rows_equal(expected("descriptors", molecules), engine_rows(result, [i.name for i in infos]))
+    assert_rows_equal(expected("descriptors", engine_molecules), engine_rows(result, [i.name for i in infos]))
 
 
-def test_column_udf(frame, molecules):
+def test_column_udf(frame, engine_molecules):
     descriptors = vspark.udf(Operation("descriptors", names=SOME_DESCRIPTORS))
     result = frame.select("row", descriptors("smiles").alias("d")).select("row", "d.*")
-    assert_rows_equal(expected("descriptors", molecules, SOME_DESCRIPTORS), engine_rows(result, SOME_DESCRIPTORS))
+    assert_rows_equal(expected("descriptors", engine_molecules, SOME_DESCRIPTORS), engine_rows(result, SOME_DESCRIPTORS))
 
 
 def test_input_problems_are_reported_before_running(frame):
@@ -94,8 +86,8 @@ def test_input_problems_are_reported_before_running(frame):
         vspark.canonicalize(vspark.canonicalize(frame))
 
 
-def test_smiles_files_to_a_parquet_dataset(spark, tmp_path, molecules):
-    smiles = [s for s in molecules[:400] if s]
+def test_smiles_files_to_a_parquet_dataset(spark, tmp_path, engine_molecules):
+    smiles = [s for s in engine_molecules[:400] if s]
     source = tmp_path / "smiles"
     source.mkdir()
     (source / "a.smi").write_text("".join(f"{s} m{k}\n" for k, s in enumerate(smiles[:250])))
