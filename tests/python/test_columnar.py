@@ -142,6 +142,24 @@ def test_parquet_batches_are_gathered_into_row_groups(tmp_path, monkeypatch):
     assert source.read().column("x").to_pylist() == list(range(500))
 
 
+@pytest.mark.parametrize(
+    "array",
+    [
+        pa.array(["CCO", None, "c1ccccc1"]),
+        pa.array(["CCO", None, "c1ccccc1"], type=pa.large_string()),
+        pa.array(["CCO", None, "c1ccccc1"]).dictionary_encode(),
+        pa.array([b"CCO", None, b"c1ccccc1"]),
+        pa.chunked_array([["CCO", None], ["c1ccccc1"]]),
+    ],
+    ids=["string", "large_string", "dictionary", "binary", "chunked"],
+)
+def test_smiles_columns_of_any_text_type_are_read_as_str(array):
+    from pyvorel._arrow_io import text_column
+
+    assert text_column(array) == ["CCO", None, "c1ccccc1"]
+    assert text_column(pa.array([1, None])) == ["1", None]  # other types are cast to text
+
+
 @pytest.mark.parametrize("stream", [False, True])
 def test_arrow_files_in_and_out(run_vorel, tmp_path, stream):
     batches = [pa.record_batch({"smiles": ["OCC", "C1CC"]}), pa.record_batch({"smiles": ["c1ccccc1O"]})]
