@@ -39,7 +39,7 @@ from ._batch import _thread_count, map_smiles
 from ._errors import VorelError
 from ._vorel_ffi import ffi, lib
 
-__all__ = ["OPERATIONS", "Operation", "MISSING_SMILES"]
+__all__ = ["OPERATIONS", "Operation", "MISSING_SMILES", "engine_functions"]
 
 OPERATIONS = ("canon", "validate", "sanitize", "tautomer", "descriptors")
 
@@ -151,6 +151,43 @@ class Operation:
         """Like :meth:`compute`, as a ``pyarrow.RecordBatch`` of the result fields."""
         pa = _pyarrow()
         return pa.RecordBatch.from_arrays(self.compute(smiles, threads), schema=pa.schema(self.fields))
+
+
+def engine_functions(apply, module, what):
+    """The five per-operation functions of an engine module, built on its ``apply(data, operation, column, threads=)``.
+
+    ``module`` names the engine module (for help and pickling) and ``what``
+    the kind of data its functions take, for their documentation. Returns
+    canonicalize, validate, sanitize, canonical_tautomer and descriptors.
+    """
+
+    def canonicalize(data, column="smiles", *, stereo=True, isotopes=True, threads=1):
+        return apply(data, Operation("canon", stereo=stereo, isotopes=isotopes), column, threads=threads)
+
+    def validate(data, column="smiles", *, threads=1):
+        return apply(data, Operation("validate"), column, threads=threads)
+
+    def sanitize(data, column="smiles", *, flags="complete", threads=1):
+        return apply(data, Operation("sanitize", flags=flags), column, threads=threads)
+
+    def canonical_tautomer(data, column="smiles", *, max_tautomers=100, threads=1):
+        return apply(data, Operation("tautomer", max_tautomers=max_tautomers), column, threads=threads)
+
+    def descriptors(data, column="smiles", names=None, *, threads=1):
+        return apply(data, Operation("descriptors", names=names), column, threads=threads)
+
+    docs = {
+        canonicalize: ("``canonical_smiles``", "options as in :func:`pyvorel.canonicalize`"),
+        validate: ("``valid``", "a text that does not parse is false, with the parser's message"),
+        sanitize: ("``sanitized_smiles``", "``flags`` as in :func:`pyvorel.sanitize`"),
+        canonical_tautomer: ("``canonical_tautomer``", "as :func:`pyvorel.canonical_tautomer`"),
+        descriptors: ("one column per descriptor", "all 1600 in registry order by default, or ``names``"),
+    }
+    for function, (columns, note) in docs.items():
+        function.__module__ = module
+        function.__qualname__ = function.__name__
+        function.__doc__ = f"Adds {columns} and ``error`` to {what}; {note}. See :func:`apply`."
+    return canonicalize, validate, sanitize, canonical_tautomer, descriptors
 
 
 def _skip_missing(function):

@@ -36,9 +36,10 @@ import dask.bag
 import dask.dataframe as dd
 import pandas as pd
 
-from .columnar import Operation
+from .columnar import Operation, engine_functions
 
 __all__ = [
+    "Operation",
     "apply",
     "canonicalize",
     "validate",
@@ -74,29 +75,9 @@ def apply(data, operation, column="smiles", *, threads=1):
     return frame.map_partitions(_partition, operation, column, threads, meta=meta)
 
 
-def canonicalize(data, column="smiles", *, stereo=True, isotopes=True, threads=1):
-    """Adds ``canonical_smiles`` and ``error``; options as in :func:`pyvorel.canonicalize`."""
-    return apply(data, Operation("canon", stereo=stereo, isotopes=isotopes), column, threads=threads)
-
-
-def validate(data, column="smiles", *, threads=1):
-    """Adds ``valid`` (booleans) and ``error`` (the parser's message)."""
-    return apply(data, Operation("validate"), column, threads=threads)
-
-
-def sanitize(data, column="smiles", *, flags="complete", threads=1):
-    """Adds ``sanitized_smiles`` and ``error``; ``flags`` as in :func:`pyvorel.sanitize`."""
-    return apply(data, Operation("sanitize", flags=flags), column, threads=threads)
-
-
-def canonical_tautomer(data, column="smiles", *, max_tautomers=100, threads=1):
-    """Adds ``canonical_tautomer`` and ``error``, as :func:`pyvorel.canonical_tautomer`."""
-    return apply(data, Operation("tautomer", max_tautomers=max_tautomers), column, threads=threads)
-
-
-def descriptors(data, column="smiles", names=None, *, threads=1):
-    """Adds one column per descriptor (all 1600 in registry order by default) and ``error``."""
-    return apply(data, Operation("descriptors", names=names), column, threads=threads)
+canonicalize, validate, sanitize, canonical_tautomer, descriptors = engine_functions(
+    apply, __name__, "a Dask DataFrame, Series or bag of SMILES"
+)
 
 
 def read_smiles(paths, *, blocksize="16MiB"):

@@ -24,9 +24,10 @@ is nothing else to set up. Needs ``pip install 'pyvorel[spark]'``.
 
 from pyspark.sql import types as T
 
-from .columnar import Operation, _pyarrow
+from .columnar import Operation, _pyarrow, engine_functions
 
 __all__ = [
+    "Operation",
     "apply",
     "canonicalize",
     "validate",
@@ -81,29 +82,9 @@ def apply(frame, operation, column="smiles", *, threads=1):
     return frame.mapInArrow(_BatchFunction(operation, column, threads), schema)
 
 
-def canonicalize(frame, column="smiles", *, stereo=True, isotopes=True, threads=1):
-    """Adds ``canonical_smiles`` and ``error``; options as in :func:`pyvorel.canonicalize`."""
-    return apply(frame, Operation("canon", stereo=stereo, isotopes=isotopes), column, threads=threads)
-
-
-def validate(frame, column="smiles", *, threads=1):
-    """Adds ``valid`` (booleans) and ``error`` (the parser's message)."""
-    return apply(frame, Operation("validate"), column, threads=threads)
-
-
-def sanitize(frame, column="smiles", *, flags="complete", threads=1):
-    """Adds ``sanitized_smiles`` and ``error``; ``flags`` as in :func:`pyvorel.sanitize`."""
-    return apply(frame, Operation("sanitize", flags=flags), column, threads=threads)
-
-
-def canonical_tautomer(frame, column="smiles", *, max_tautomers=100, threads=1):
-    """Adds ``canonical_tautomer`` and ``error``, as :func:`pyvorel.canonical_tautomer`."""
-    return apply(frame, Operation("tautomer", max_tautomers=max_tautomers), column, threads=threads)
-
-
-def descriptors(frame, column="smiles", names=None, *, threads=1):
-    """Adds one column per descriptor (all 1600 in registry order by default) and ``error``."""
-    return apply(frame, Operation("descriptors", names=names), column, threads=threads)
+canonicalize, validate, sanitize, canonical_tautomer, descriptors = engine_functions(
+    apply, __name__, "a Spark DataFrame with a SMILES column"
+)
 
 
 def read_smiles(spark, paths):

@@ -12,6 +12,14 @@ from pyvorel import descriptors as vdesc
 # Rows the engines must carry through with their error (None: an empty cell).
 BAD_SMILES = ["C1CC", "CC[Xx]", "c1cccc1", "", "C(C", None]
 
+# Each text operation: its kind, the engine modules' function for it, its result column.
+TEXT_OPERATIONS = [
+    ("canon", "canonicalize", "canonical_smiles"),
+    ("validate", "validate", "valid"),
+    ("sanitize", "sanitize", "sanitized_smiles"),
+    ("tautomer", "canonical_tautomer", "canonical_tautomer"),
+]
+
 # Descriptor names for the quick checks: integers and doubles of several families.
 SOME_DESCRIPTORS = ["CarbonCount", "HBondDonorCount", "WCLogP", "voLogP", "ClassicalTPSA", "BalabanJ", "BCUTm_hi1"]
 

@@ -210,3 +210,22 @@ def test_docstring_examples():
 
     result = doctest.testmod(columnar, optionflags=doctest.ELLIPSIS)
     assert result.attempted > 0 and result.failed == 0
+
+
+def test_engine_functions_pass_their_options_on():
+    from pyvorel.columnar import engine_functions
+
+    calls = []
+    functions = engine_functions(lambda data, op, column, threads: calls.append((data, op, column, threads)),
+                                 "pyvorel.example", "a frame")
+    canonicalize, validate, sanitize, canonical_tautomer, descriptors = functions
+    canonicalize("d", "s", stereo=False, threads=2)
+    validate("d")
+    sanitize("d", flags="unsalt")
+    canonical_tautomer("d", max_tautomers=7)
+    descriptors("d", names="CarbonCount")
+    ops = [op for _, op, _, _ in calls]
+    assert [op.kind for op in ops] == ["canon", "validate", "sanitize", "tautomer", "descriptors"]
+    assert (ops[0].stereo, ops[0].isotopes, calls[0][2:]) == (False, True, ("s", 2))
+    assert ops[2].flags == 1 and ops[3].max_tautomers == 7 and ops[4].names == ["CarbonCount"]
+    assert all(f.__module__ == "pyvorel.example" and "a frame" in f.__doc__ for f in functions)

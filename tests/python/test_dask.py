@@ -5,7 +5,7 @@ import sys
 
 import pytest
 
-from engine_support import SOME_DESCRIPTORS, assert_rows_equal, expected, require
+from engine_support import SOME_DESCRIPTORS, TEXT_OPERATIONS, assert_rows_equal, expected, require
 
 dd = require("dask.dataframe")
 distributed = require("dask.distributed")
@@ -37,17 +37,9 @@ def engine_rows(result, names):
     return list(zip(values, [None if e is pd.NA else e for e in local["error"].tolist()]))
 
 
-@pytest.mark.parametrize(
-    "kind, function, column",
-    [
-        ("canon", vdask.canonicalize, "canonical_smiles"),
-        ("validate", vdask.validate, "valid"),
-        ("sanitize", vdask.sanitize, "sanitized_smiles"),
-        ("tautomer", vdask.canonical_tautomer, "canonical_tautomer"),
-    ],
-)
+@pytest.mark.parametrize("kind, function, column", TEXT_OPERATIONS)
 def test_text_operations_on_the_cluster(client, frame, engine_molecules, kind, function, column):
-    result = function(frame)
+    result = getattr(vdask, function)(frame)
     assert list(result.columns) == ["row", "smiles", column, "error"]
     assert_rows_equal(expected(kind, engine_molecules), engine_rows(result, [column]))
 

@@ -7,7 +7,7 @@ import sys
 
 import pytest
 
-from engine_support import SOME_DESCRIPTORS, assert_rows_equal, expected, require
+from engine_support import SOME_DESCRIPTORS, TEXT_OPERATIONS, assert_rows_equal, expected, require
 
 if not shutil.which("java") and not os.environ.get("JAVA_HOME") and not os.environ.get("VOREL_REQUIRE_ENGINES"):
     pytest.skip("Spark needs Java", allow_module_level=True)
@@ -49,17 +49,9 @@ def engine_rows(result, names):
     return [(tuple(r[n] for n in names), r["error"]) for r in collected]
 
 
-@pytest.mark.parametrize(
-    "kind, function, column",
-    [
-        ("canon", vspark.canonicalize, "canonical_smiles"),
-        ("validate", vspark.validate, "valid"),
-        ("sanitize", vspark.sanitize, "sanitized_smiles"),
-        ("tautomer", vspark.canonical_tautomer, "canonical_tautomer"),
-    ],
-)
+@pytest.mark.parametrize("kind, function, column", TEXT_OPERATIONS)
 def test_text_operations_on_spark(frame, engine_molecules, kind, function, column):
-    result = function(frame)
+    result = getattr(vspark, function)(frame)
     assert result.columns == ["row", "smiles", column, "error"]
     assert_rows_equal(expected(kind, engine_molecules), engine_rows(result, [column]))
 
