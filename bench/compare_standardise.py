@@ -88,11 +88,10 @@ def vorel_c_tautomer(batch):
     return failed
 
 
-def rdkit_standardise(batch):
+def _rdkit_failures(batch, transform):
+    """Reads each SMILES with RDKit, applies ``transform`` and writes SMILES; returns the failures."""
     from rdkit import Chem
-    from rdkit.Chem.MolStandardize import rdMolStandardize
 
-    uncharger = rdMolStandardize.Uncharger()
     failed = 0
     for smiles in batch:
         try:
@@ -100,31 +99,26 @@ def rdkit_standardise(batch):
             if mol is None:
                 failed += 1
                 continue
-            mol = rdMolStandardize.Cleanup(mol)
-            mol = rdMolStandardize.FragmentParent(mol)
-            mol = uncharger.uncharge(mol)
-            Chem.MolToSmiles(mol)
+            Chem.MolToSmiles(transform(mol))
         except Exception:  # RDKit raises on some structures; count, go on
             failed += 1
     return failed
 
 
+def rdkit_standardise(batch):
+    from rdkit.Chem.MolStandardize import rdMolStandardize
+
+    uncharger = rdMolStandardize.Uncharger()
+    return _rdkit_failures(
+        batch, lambda mol: uncharger.uncharge(rdMolStandardize.FragmentParent(rdMolStandardize.Cleanup(mol)))
+    )
+
+
 def rdkit_tautomer(batch):
-    from rdkit import Chem
     from rdkit.Chem.MolStandardize import rdMolStandardize
 
     enumerator = rdMolStandardize.TautomerEnumerator()
-    failed = 0
-    for smiles in batch:
-        try:
-            mol = Chem.MolFromSmiles(smiles)
-            if mol is None:
-                failed += 1
-                continue
-            Chem.MolToSmiles(enumerator.Canonicalize(mol))
-        except Exception:
-            failed += 1
-    return failed
+    return _rdkit_failures(batch, enumerator.Canonicalize)
 
 
 OPERATIONS = [

@@ -370,17 +370,22 @@ def read_table(stream, delimiter, args):
     header = None if args.no_header else next(reader, None)
     if header is not None:
         header = [h.strip() for h in header]
+    smiles_at, id_at = _choose_columns(header, args)
+    return _table_records(reader, smiles_at, id_at)
+
+
+def _choose_columns(header, args):
+    """0-based (SMILES column, id column or None): as given, else "smiles" (or the first) and "id"/"name"."""
+    lowered = [h.lower() for h in header or ()]
     if args.column:
         smiles_at = _column_index(args.column, header, "--column")
     else:
-        lowered = [h.lower() for h in header or ()]
         smiles_at = lowered.index("smiles") if "smiles" in lowered else 0
     if args.id_column:
         id_at = _column_index(args.id_column, header, "--id-column")
     else:
-        lowered = [h.lower() for h in header or ()]
         id_at = next((lowered.index(n) for n in ("id", "name") if n in lowered), None)
-    return _table_records(reader, smiles_at, id_at)
+    return smiles_at, id_at
 
 
 def _table_records(reader, smiles_at, id_at):
@@ -399,18 +404,9 @@ def read_columnar(reader, args):
     header = reader.names
     if args.no_header:
         raise UsageError("--no-header applies to CSV/TSV input only")
-    if args.column:
-        smiles_at = _column_index(args.column, header, "--column")
-    else:
-        lowered = [h.lower() for h in header]
-        smiles_at = lowered.index("smiles") if "smiles" in lowered else 0
-        if not header:
-            raise UsageError(f"{reader.path} has no columns")
-    if args.id_column:
-        id_at = _column_index(args.id_column, header, "--id-column")
-    else:
-        lowered = [h.lower() for h in header]
-        id_at = next((lowered.index(n) for n in ("id", "name") if n in lowered), None)
+    if not header:
+        raise UsageError(f"{reader.path} has no columns")
+    smiles_at, id_at = _choose_columns(header, args)
     wanted = [header[smiles_at]] + ([header[id_at]] if id_at is not None else [])
     return _columnar_records(reader, wanted, id_at is not None)
 

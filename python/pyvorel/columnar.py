@@ -97,18 +97,22 @@ class Operation:
         return [{"canon": "canonical_smiles", "validate": "valid", "sanitize": "sanitized_smiles",
                  "tautomer": "canonical_tautomer"}[self.kind]]
 
-    @property
+    @functools.cached_property
     def fields(self):
         """The Arrow fields of the result columns and of ``error``, in output order."""
         pa = _pyarrow()
         if self.kind == "descriptors":
-            infos = [_descriptors.info(name) for name in self.names]
-            out = [pa.field(i.name, pa.int64() if i.value_type is int else pa.float64()) for i in infos]
+            out = [pa.field(i.name, pa.int64() if i.value_type is int else pa.float64()) for i in self._infos]
         elif self.kind == "validate":
             out = [pa.field("valid", pa.bool_())]
         else:
             out = [pa.field(self.result_names[0], pa.string())]
         return out + [pa.field("error", pa.string())]
+
+    @functools.cached_property
+    def _infos(self):
+        """The registry records of the chosen descriptors."""
+        return [_descriptors.info(name) for name in self.names]
 
     def batch_rows(self):
         """Rows per batch for about 16 MB of result values (256 to 8192): bounds memory in streaming callers."""
@@ -138,7 +142,7 @@ class Operation:
         smiles = list(smiles)
         threads = _thread_count(threads)
         if self.kind == "descriptors":
-            return _descriptor_columns(self.names, smiles, threads)
+            return _descriptor_columns(self._infos, smiles, threads)
         results = map_smiles(_skip_missing(self.function()), smiles, threads=threads)
         if self.kind == "validate":  # a failure is an answer here: false, with the reason
             values = pa.array([r.error is None for r in results], type=pa.bool_())
@@ -256,7 +260,7 @@ def _fill_rows(rows, smiles, matrix, present, errors, layout):
         matrix[r, positions] = computed
 
 
-def _descriptor_columns(selected, smiles, threads):
+def _descriptor_columns(infos, smiles, threads):
     import numpy as np
 
     pa = _pyarrow()
@@ -281,8 +285,7 @@ def _descriptor_columns(selected, smiles, threads):
             if p is not True:
                 missing[r] = ~p if p is not False else True
     columns = []
-    for name in selected:
-        info = _descriptors.info(name)
+    for info in infos:
         column = np.ascontiguousarray(matrix[:, info.position])
         if info.value_type is not int:
             column = column.view(np.float64)
