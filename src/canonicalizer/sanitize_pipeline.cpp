@@ -33,6 +33,9 @@ VOREL_API vorel_status_t molecule_sanitize(molecule_t* mol, const sanitize_optio
     if ((options == nullptr || selected(opts, SANITIZE_VALIDATE)) && (st = molecule_validate(mol)) != VOREL_OK) {
         return fail(st, "Structure validation failed", error_buf, error_buf_size);
     }
+    if (selected(opts, SANITIZE_DISCONNECT_METALS) && (st = molecule_disconnect_metals(mol)) != VOREL_OK) {
+        return fail(st, "Metal disconnection failed", error_buf, error_buf_size);
+    }
     if ((options == nullptr || selected(opts, SANITIZE_UNSALT)) && (st = molecule_unsalt(mol, &opts)) != VOREL_OK) {
         return fail(st, "Salt removal failed", error_buf, error_buf_size);
     }
