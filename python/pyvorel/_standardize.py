@@ -42,7 +42,7 @@ SanitizeFlags = enum.IntFlag(
 )
 SanitizeFlags.__doc__ = """Steps of :func:`sanitize` as a bit set (UNSALT, AROMATIZE, KEKULIZE,
 NEUTRALIZE, REMOVE_STEREO, REMOVE_ISOTOPES, REMOVE_H, NORMALIZE, VALIDATE,
-CLEANUP; NONE and ALL). Combine with ``|``."""
+CLEANUP, DISCONNECT_METALS; NONE and ALL). Combine with ``|``."""
 
 _MAX_FLAGS = int(lib.SANITIZE_ALL)
 
@@ -70,7 +70,7 @@ def parse_sanitize_flags(flags):
     >>> parse_sanitize_flags("unsalt, Neutralize") == SanitizeFlags.UNSALT | SanitizeFlags.NEUTRALIZE
     True
     >>> int(parse_sanitize_flags("complete"))
-    395
+    1419
     >>> parse_sanitize_flags("standard,unsalt")
     Traceback (most recent call last):
         ...
