@@ -56,7 +56,7 @@ def _parse_text(text):
         raise ValueError(
             f"unknown sanitize flags {text!r}: use a preset (complete, standard, minimal, all, none) "
             "or a comma-separated list of unsalt, aromatize, kekulize, neutralize, remove-stereo, "
-            "remove-isotopes, remove-h, normalize, validate, cleanup"
+            "remove-isotopes, remove-h, normalize, validate, cleanup, disconnect-metals"
         )
     return SanitizeFlags(int(out[0]))
 
@@ -90,8 +90,9 @@ def sanitize(smiles, flags="complete"):
 
     Args:
         smiles: SMILES text (``str``).
-        flags: the steps, as a preset word ("complete", the default: unsalt,
-            aromatize, neutralize, normalize, validate; "standard", "minimal",
+        flags: the steps, as a preset word ("complete", the default:
+            disconnect-metals, unsalt, aromatize, neutralize, normalize,
+            validate; "standard", "minimal",
             "all", "none"), a comma-separated list of step names
             ("unsalt,neutralize"), an int or :class:`SanitizeFlags`.
 

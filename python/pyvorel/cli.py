@@ -121,7 +121,7 @@ def _sanitize_arguments(parser):
         "--flags", default="complete", metavar="FLAGS",
         help='steps: a preset ("complete", the default; "standard", "minimal", "all", "none") or a '
              'comma-separated list of unsalt, aromatize, kekulize, neutralize, remove-stereo, '
-             'remove-isotopes, remove-h, normalize, validate, cleanup (case ignored)',
+             'remove-isotopes, remove-h, normalize, validate, cleanup, disconnect-metals (case ignored)',
     )
 
 

@@ -1,6 +1,7 @@
 // Stereo marks on nitrogen that inverts.
 #include "canonicalizer/nitrogen_inversion.hpp"
 
+#include "vorel/molecule.h"
 #include "vorel/ring_finder.h"
 
 #include <span>
@@ -68,6 +69,7 @@ int clear_invertible_nitrogen_stereo(molecule_t* mol) {
     }
     if (!any) return 0;
     if (!mol->rings_computed && molecule_find_rings(mol) != VOREL_OK) return -1;
+    molecule_calc_implicit_h(mol);  // steps before may have moved hydrogens
     int cleared = 0;
     for (int i = 0; i < mol->num_atoms; ++i) {
         atom_t& a = mol->atoms[i];
