@@ -11,6 +11,8 @@ and compared as text; RDKit is a comparison peer only (`pip install rdkit`).
 Every difference is put in the first class that explains it:
 
   stereo only        the same once stereo marks are dropped
+  sulfoxide spelling the same once RDKit's charge-separated sulfoxides
+                     [S+][O-] are written S=O, as pyvorel writes them
   charge only        the same once RDKit's uncharger runs on both and charges
                      are ignored (an ion pair or zwitterion that one side
                      keeps charged)
@@ -82,6 +84,33 @@ def skeleton(mol):
     return Chem.MolToSmiles(rw, isomericSmiles=False)
 
 
+def sulfoxides_double_bonded(mol):
+    """A copy with every [S+]-[O-] written S=O (the form pyvorel keeps)."""
+    from rdkit import Chem
+
+    rw = Chem.RWMol(mol)
+    for bond in rw.GetBonds():
+        a, b = bond.GetBeginAtom(), bond.GetEndAtom()
+        if a.GetSymbol() == "O":
+            a, b = b, a
+        if (a.GetSymbol() == "S" and b.GetSymbol() == "O" and a.GetFormalCharge() == 1 and b.GetFormalCharge() == -1
+                and bond.GetBondType() == Chem.BondType.SINGLE):
+            bond.SetBondType(Chem.BondType.DOUBLE)
+            a.SetFormalCharge(0)
+            b.SetFormalCharge(0)
+    Chem.SanitizeMol(rw)
+    return rw
+
+
+def same_with_sulfoxides_double_bonded(ours, theirs):
+    from rdkit import Chem
+
+    try:
+        return Chem.MolToSmiles(sulfoxides_double_bonded(ours)) == Chem.MolToSmiles(sulfoxides_double_bonded(theirs))
+    except Exception:  # a copy RDKit cannot sanitise is no match
+        return False
+
+
 def classify(vorel_text, rdkit_mol):
     from rdkit import Chem
     from rdkit.Chem.MolStandardize import rdMolStandardize
@@ -98,6 +127,8 @@ def classify(vorel_text, rdkit_mol):
     a, b = uncharger.uncharge(Chem.Mol(ours)), uncharger.uncharge(Chem.Mol(rdkit_mol))
     if Chem.MolToSmiles(a, isomericSmiles=False) == Chem.MolToSmiles(b, isomericSmiles=False):
         return "charge only"
+    if same_with_sulfoxides_double_bonded(ours, rdkit_mol):
+        return "sulfoxide spelling"
     if heavy_formula(ours) != heavy_formula(rdkit_mol):
         return "other fragment"
     if skeleton(ours) == skeleton(rdkit_mol):

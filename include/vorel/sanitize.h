@@ -114,7 +114,8 @@ VOREL_API vorel_status_t molecule_keep_fragment(molecule_t* mol, int fragment_id
  * heavy atoms, then the largest such candidate of any size. When every
  * fragment is in the table, the same rules run over all fragments (largest
  * candidate with min_fragment_atoms heavy atoms), and last the largest
- * fragment of all. So "CCCCN.OC(=O)C(F)(F)F" keeps butylamine,
+ * fragment of all, one outside the table first ("Cl[201Tl]" disconnected
+ * keeps the thallium). So "CCCCN.OC(=O)C(F)(F)F" keeps butylamine,
  * "NC(N)=N.OC(O)=O" guanidine and "CCO.O" ethanol. Ties between different
  * fragments go to the one whose canonical SMILES sorts last byte-wise
  * ("[Na+].[Cl-]" keeps "[Na+]"), so the choice does not depend on the input
@@ -156,8 +157,10 @@ VOREL_API vorel_status_t molecule_unsalt(molecule_t* mol, const sanitize_options
 /* ---- Clean-up operations ---------------------------------------------- */
 
 /* Breaks the bonds registration treats as ionic: every bond from an alkali or
- * alkaline-earth metal to a non-metal, and from any other metal to N, O or a
- * halogen outside aromatic rings. The bond's electron pair stays with the
+ * alkaline-earth metal to a non-metal, and every single bond from any other
+ * metal to a neutral or cationic N, O or halogen outside aromatic rings (oxo
+ * ligands "M=O" and bonds to anions such as "[O-][Tc](=O)(=O)=O" stay, their
+ * charges being placed already). The bond's electron pair stays with the
  * non-metal: the metal's charge rises and the partner's falls by the bond
  * order, so "[Na]N=[N+]=[N-]" becomes "[Na+].[N-]=[N+]=[N-]" and
  * "O[Hg]c1ccccc1" becomes "[OH-].[Hg+]c1ccccc1". A dative bond (the partner

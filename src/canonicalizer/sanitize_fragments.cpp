@@ -285,7 +285,7 @@ VOREL_API vorel_status_t molecule_unsalt(molecule_t* mol, const sanitize_options
         }
         // The passes, in order: unlisted candidates of the minimum size,
         // unlisted candidates of any size, any candidate of the minimum size,
-        // and last the largest unit of all.
+        // and last the largest unit of all, an unlisted one first.
         auto choose = [&](bool allow_listed, int min_heavy, bool candidates_only) {
             ParentChoice choice(mol, units);
             for (int u = 0; u < units.count; ++u) {
@@ -299,6 +299,7 @@ VOREL_API vorel_status_t molecule_unsalt(molecule_t* mol, const sanitize_options
         int parent = choose(false, opts.min_fragment_atoms, true);
         if (parent < 0) parent = choose(false, 1, true);
         if (parent < 0) parent = choose(true, opts.min_fragment_atoms, true);
+        if (parent < 0) parent = choose(false, 1, false);
         if (parent < 0) parent = choose(true, 1, false);
         if (parent < 0) return VOREL_ERROR_INVALID_INPUT;
         const std::vector<unsigned char> keep = unit_mask(units, parent);

@@ -65,15 +65,18 @@ bool donor_keeps_pair(const molecule_t* mol, int donor, int bond_idx) {
 }
 
 // Which bonds break: every bond from an alkali or alkaline-earth metal to a
-// non-metal, and from any other metal to N, O or a halogen that is not part
-// of an aromatic ring (porphyrin and phthalocyanine complexes stay whole).
-// Bonds between metals and bonds from other metals to carbon stay.
-bool breaks(const molecule_t* mol, int metal, int other) {
+// non-metal, and every single bond from any other metal to N, O or a
+// halogen. Bonds between metals and bonds from other metals to carbon stay,
+// and so do, for those other metals, bonds into aromatic rings (porphyrin
+// and phthalocyanine complexes stay whole), multiple bonds (the oxo ligands
+// of permanganate, pertechnetate or vanadyl) and bonds to an anion (its
+// charges are already placed, as in "[O-][Tc](=O)(=O)=O").
+bool breaks(const molecule_t* mol, int metal, int other, const bond_t& bond) {
     const element_t m = mol->atoms[metal].element;
     const atom_t& x = mol->atoms[other];
     if (!vorel::is_metal(m) || vorel::is_metal(x.element)) return false;
     if (vorel::is_alkali_or_alkaline_earth(m)) return true;
-    if (x.aromatic) return false;
+    if (x.aromatic || x.charge < 0 || bond_order(bond) != 1) return false;
     return x.element == ELEM_N || x.element == ELEM_O || is_halogen(x.element);
 }
 
@@ -127,7 +130,7 @@ VOREL_API vorel_status_t molecule_disconnect_metals(molecule_t* mol) {
         bool any = false;
         for (int j = 0; j < mol->num_bonds; ++j) {
             const bond_t& b = mol->bonds[j];
-            drop[j] = breaks(mol, b.atom1, b.atom2) || breaks(mol, b.atom2, b.atom1);
+            drop[j] = breaks(mol, b.atom1, b.atom2, b) || breaks(mol, b.atom2, b.atom1, b);
             any = any || drop[j];
         }
         if (!any) return VOREL_OK;

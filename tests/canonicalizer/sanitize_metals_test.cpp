@@ -52,6 +52,7 @@ TEST(DisconnectMetals, BondsBreakWithTheChargeMoved) {
         {"[Ca](OC(=O)C)OC(=O)C", "CC(=O)[O-].CC(=O)[O-].[Ca+2]", "CC(=O)O"},
         {"C[Mg]Br", "[CH3-].[Mg+2].[Br-]", "[CH3-]"},                     // alkaline earth: even to carbon
         {"[NH3][Pt](Cl)(Cl)[NH3]", "N.N.[Pt+2].[Cl-].[Cl-]", "[Pt+2]"},  // dative ammines: no charge
+        {"Cl[201Tl]", "[Cl-].[201Tl+]", "[201Tl+]"},                        // the metal outside the table wins
         // Salen copper written with charges and with four-bonded neutral nitrogen.
         {"c1ccc2c(c1)C=[N+]3CC[N+]4=Cc5ccccc5O[Cu-2]34O2", "[Cu+2].[O-]c1ccccc1C=NCCN=Cc1ccccc1[O-]",
          "Oc1ccccc1C=NCCN=Cc1ccccc1O"},
@@ -79,6 +80,7 @@ TEST(DisconnectMetals, OrganometallicAndChelateBondsStay) {
     const char* kept[] = {
         "C[Hg]C",                                                          // transition metal to carbon
         "C[Pt](C)(C)C",
+        "[O-][99Tc](=O)(=O)=O",                                            // oxo ligands, charges placed
         "C[Sn](C)(C)c1ccccc1",
         "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2[Zn])n5)n4)n3",                  // metal inside aromatic rings
         "CCCC",
