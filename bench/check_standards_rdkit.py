@@ -6,7 +6,11 @@ LabuteASA) with RDKit's descriptors of the same definition.
 Every molecule that both parse is compared; a value agrees when it is within
 --tol relative (absolute below 1) of RDKit's. The report gives, per file and
 descriptor, the molecules compared, those that differ, the largest relative
-difference and a few differing SMILES. RDKit is a comparison peer only.
+difference and a few differing SMILES. Molecules whose aromatic atoms or
+hydrogen counts the two toolkits perceive differently are counted apart
+("perception"): their values differ for that reason, not by definition. The
+exit status is 1 when any other molecule differs. RDKit is a comparison peer
+only.
 
 Usage:
   bench/check_standards_rdkit.py [FILE ...] [--lib PATH] [--limit N] [--every K] [--tol T] [--examples N]
@@ -42,6 +46,17 @@ def rdkit_functions():
     }
 
 
+def perception_differs(mol, aromatic_atoms, hydrogens):
+    """Why a molecule may differ for reasons outside these descriptors: the two
+    toolkits perceive different aromatic atoms or different hydrogen counts."""
+    reasons = []
+    if aromatic_atoms != sum(1 for a in mol.GetAtoms() if a.GetIsAromatic()):
+        reasons.append("aromaticity")
+    if hydrogens != sum(a.GetTotalNumHs(includeNeighbors=True) for a in mol.GetAtoms()):
+        reasons.append("hydrogens")
+    return reasons
+
+
 def relative_difference(ours, theirs):
     return abs(ours - theirs) / max(1.0, abs(theirs))
 
@@ -52,12 +67,13 @@ def compare_file(vorel, path, args):
     functions = rdkit_functions()
     names = list(functions)
     smiles = load_smiles(path, args.limit or None)[::args.every]
-    ours = vorel.values(smiles, names)
-    stats = {n: {"compared": 0, "differ": 0, "max": 0.0, "examples": []} for n in names}
+    ours = vorel.values(smiles, names + ["AromaticAtomCount", "HydrogenCount"])
+    stats = {n: {"compared": 0, "differ": 0, "max": 0.0, "examples": [], "perception": 0} for n in names}
     for s, row in zip(smiles, ours):
         mol = Chem.MolFromSmiles(s)
         if row is None or mol is None:
             continue
+        reasons = perception_differs(mol, row[-2], row[-1])
         for name, value in zip(names, row):
             theirs = float(functions[name][1](mol))
             d = relative_difference(value, theirs)
@@ -66,7 +82,9 @@ def compare_file(vorel, path, args):
             st["max"] = max(st["max"], d)
             if d > args.tol:
                 st["differ"] += 1
-                if len(st["examples"]) < args.examples:
+                if reasons:
+                    st["perception"] += 1
+                elif len(st["examples"]) < args.examples:
                     st["examples"].append((s, value, theirs))
     return stats
 
@@ -90,12 +108,13 @@ def main():
     for path in args.files:
         stats = compare_file(vorel, path, args)
         print(f"\n{os.path.basename(path)}")
-        print(f"{'descriptor':<22}{'RDKit':<22}{'compared':>9}{'differ':>8}{'max rel diff':>14}")
+        print(f"{'descriptor':<22}{'RDKit':<22}{'compared':>9}{'differ':>8}{'perception':>11}{'max rel diff':>14}")
         for name, st in stats.items():
-            print(f"{name:<22}{names[name][0]:<22}{st['compared']:>9}{st['differ']:>8}{st['max']:>14.3g}")
+            print(f"{name:<22}{names[name][0]:<22}{st['compared']:>9}{st['differ']:>8}{st['perception']:>11}"
+                  f"{st['max']:>14.3g}")
             for s, ours, theirs in st["examples"]:
                 print(f"    {s}  vorel {ours!r}  RDKit {theirs!r}")
-            failed = failed or st["differ"] > 0
+            failed = failed or st["differ"] > st["perception"]
     return 1 if failed else 0
 
 

@@ -95,13 +95,27 @@ private:
 
 double labute_radius(int z) { return is_element(z) ? kLabuteRadius[z] : 0.0; }
 
-bool is_aromatic_bond(const bond_t& bond) {
+bool is_marked_aromatic(const bond_t& bond) {
     return bond.aromatic || bond.type == BOND_AROMATIC || bond.type == BOND_RING_AROMATIC;
 }
 
-bool is_single_bond(const bond_t& bond) {
-    return !is_aromatic_bond(bond) && (bond.type == BOND_SINGLE || bond.type == BOND_UP || bond.type == BOND_DOWN ||
-                                       bond.type == BOND_RING_SINGLE);
+// An aromatic bond is one marked aromatic that lies in an aromatic ring. A
+// bond between two aromatic atoms outside any aromatic ring (the link of
+// biphenyl, the fusion bond of a ring system with a non-aromatic ring, written
+// without a bond symbol) is a single bond.
+bool is_aromatic_bond(const molecule_t* mol, const bond_t& bond) {
+    if (!is_marked_aromatic(bond) || !bond.in_ring) return false;
+    const int listed = std::clamp(bond.num_rings, 0, BOND_MAX_RINGS);
+    for (int k = 0; k < listed; ++k) {
+        const int r = bond.ring_ids[k];
+        if (r >= 0 && r < mol->num_rings && mol->rings[r].aromatic) return true;
+    }
+    return false;
+}
+
+bool is_single_bond(const molecule_t* mol, const bond_t& bond) {
+    if (is_marked_aromatic(bond)) return !is_aromatic_bond(mol, bond);
+    return bond.type == BOND_SINGLE || bond.type == BOND_UP || bond.type == BOND_DOWN || bond.type == BOND_RING_SINGLE;
 }
 
 // A hydrogen atom bonded to a heavy atom: counted in that atom's hydrogens,
@@ -120,18 +134,66 @@ bool in_three_membered_ring(const molecule_t* mol, int atom) {
     return false;
 }
 
-PolarAtom polar_atom(const molecule_t* mol, int index) {
+// N=O bonds of five-valent nitrogen (nitro groups written N(=O)=O, N-oxides
+// written N=O) read in their charge-separated form [N+]-[O-], so that a group
+// gives the same values in either spelling: per atom the formal charge it
+// takes, per bond whether its double bond reads as single.
+struct NitrogenOxides {
+    std::vector<int> charge;
+    std::vector<char> single;
+    const bond_t* bonds = nullptr;
+
+    void find(const molecule_t* mol) {
+        bonds = mol->bonds;
+        charge.resize(static_cast<std::size_t>(mol->num_atoms));
+        single.assign(static_cast<std::size_t>(mol->num_bonds), 0);
+        for (int i = 0; i < mol->num_atoms; ++i) charge[static_cast<std::size_t>(i)] = mol->atoms[i].charge;
+        for (int i = 0; i < mol->num_atoms; ++i) {
+            const atom_t& n = mol->atoms[i];
+            if (n.element != ELEM_N || n.charge != 0) continue;
+            int valence_twice = 2 * terms::implicit_hydrogens(n);
+            int oxide_bond = -1;
+            int oxide = -1;
+            for (int k = 0; k < terms::neighbor_count(n); ++k) {
+                const bond_t* bond = terms::neighbor_bond(mol, n, k);
+                const int nb = n.neighbors[k];
+                if (bond == nullptr || nb < 0 || nb >= mol->num_atoms) continue;
+                if (is_aromatic_bond(mol, *bond)) valence_twice += 3;
+                else if (bond->type == BOND_DOUBLE) valence_twice += 4;
+                else if (bond->type == BOND_TRIPLE) valence_twice += 6;
+                else valence_twice += 2;
+                const atom_t& o = mol->atoms[nb];
+                if (oxide < 0 && bond->type == BOND_DOUBLE && !is_marked_aromatic(*bond) && o.element == ELEM_O &&
+                    o.charge == 0 && terms::neighbor_count(o) == 1 && terms::implicit_hydrogens(o) == 0) {
+                    oxide_bond = static_cast<int>(bond - mol->bonds);
+                    oxide = nb;
+                }
+            }
+            if (valence_twice != 10 || oxide < 0) continue;
+            charge[static_cast<std::size_t>(i)] = 1;
+            charge[static_cast<std::size_t>(oxide)] = -1;
+            single[static_cast<std::size_t>(oxide_bond)] = 1;
+        }
+    }
+
+    // `bond` is one of the molecule's bonds.
+    bool reads_single(const bond_t& bond) const { return single[static_cast<std::size_t>(&bond - bonds)] != 0; }
+};
+
+PolarAtom polar_atom(const molecule_t* mol, const NitrogenOxides& oxides, int index) {
     const atom_t& atom = mol->atoms[index];
-    PolarAtom p{static_cast<int>(atom.element), 0, terms::total_hydrogens(mol, atom), atom.charge, 0, 0, 0, 0, false};
+    PolarAtom p{static_cast<int>(atom.element), 0, terms::total_hydrogens(mol, atom),
+                oxides.charge[static_cast<std::size_t>(index)], 0, 0, 0, 0, false};
     for (int k = 0; k < terms::neighbor_count(atom); ++k) {
         const int nb = atom.neighbors[k];
         const bond_t* bond = terms::neighbor_bond(mol, atom, k);
         if (bond == nullptr || nb < 0 || nb >= mol->num_atoms || mol->atoms[nb].element == ELEM_H) continue;
         ++p.heavy_neighbors;
-        if (is_aromatic_bond(*bond)) ++p.aromatic_bonds;
+        if (is_aromatic_bond(mol, *bond)) ++p.aromatic_bonds;
+        else if (oxides.reads_single(*bond)) ++p.single_bonds;
         else if (bond->type == BOND_DOUBLE) ++p.double_bonds;
         else if (bond->type == BOND_TRIPLE) ++p.triple_bonds;
-        else if (is_single_bond(*bond)) ++p.single_bonds;
+        else if (is_single_bond(mol, *bond)) ++p.single_bonds;
     }
     p.in_three_ring = in_three_membered_ring(mol, index);
     return p;
@@ -144,7 +206,7 @@ bool is_sp3_carbon(const molecule_t* mol, const atom_t& atom) {
     int attachments = terms::implicit_hydrogens(atom);
     for (int k = 0; k < terms::neighbor_count(atom); ++k) {
         const bond_t* bond = terms::neighbor_bond(mol, atom, k);
-        if (bond == nullptr || !is_single_bond(*bond)) return false;
+        if (bond == nullptr || !is_single_bond(mol, *bond)) return false;
         ++attachments;
     }
     return attachments == 4;
@@ -156,7 +218,7 @@ bool is_sp3_carbon(const molecule_t* mol, const atom_t& atom) {
 // Hydrogens enter as RDKit enters them: every atom is capped by one hydrogen
 // sphere, and one hydrogen sphere capped by every atom is added, whatever the
 // hydrogen counts.
-double labute_asa(const molecule_t* mol) {
+double labute_asa(const molecule_t* mol, const NitrogenOxides& oxides) {
     thread_local std::vector<OrderFreeSum> cut;
     cut.assign(static_cast<std::size_t>(mol->num_atoms), OrderFreeSum{});
     auto cap = [](double ri, double rj, double bond_length) {
@@ -172,8 +234,8 @@ double labute_asa(const molecule_t* mol) {
         const double ri = labute_radius(a.element);
         const double rj = labute_radius(c.element);
         double length = ri + rj;
-        if (is_aromatic_bond(bond)) length -= 0.1;
-        else if (bond.type == BOND_DOUBLE) length -= 0.2;
+        if (is_aromatic_bond(mol, bond)) length -= 0.1;
+        else if (bond.type == BOND_DOUBLE && !oxides.reads_single(bond)) length -= 0.2;
         else if (bond.type == BOND_TRIPLE) length -= 0.3;
         cut[static_cast<std::size_t>(bond.atom1)].add(cap(ri, rj, length));
         cut[static_cast<std::size_t>(bond.atom2)].add(cap(rj, ri, length));
@@ -281,6 +343,13 @@ int descriptors_compute_standards_all(const molecule_t* mol, descriptor_value_t*
     int64_t no_count = 0;
     int64_t valence_electrons = 0;
     int64_t net_charge = 0;
+    thread_local NitrogenOxides oxides_storage;
+    const NitrogenOxides* oxides = &oxides_storage;
+    try {
+        oxides_storage.find(mol);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
     const double hydrogen_weight = standard_atomic_weight(ELEM_H);
     const double hydrogen_mass = monoisotopic_mass(ELEM_H);
     for (int i = 0; i < mol->num_atoms; ++i) {
@@ -299,7 +368,7 @@ int descriptors_compute_standards_all(const molecule_t* mol, descriptor_value_t*
         if (atom.element == ELEM_N || atom.element == ELEM_O) {
             ++no_count;
             nhoh += terms::total_hydrogens(mol, atom);
-            tpsa.add(tpsa_contribution(polar_atom(mol, i)));
+            tpsa.add(tpsa_contribution(polar_atom(mol, *oxides, i)));
         } else if (atom.element == ELEM_C) {
             ++carbons;
             if (is_sp3_carbon(mol, atom)) ++sp3_carbons;
@@ -315,7 +384,7 @@ int descriptors_compute_standards_all(const molecule_t* mol, descriptor_value_t*
     values[kNOCount].i = no_count;
     values[kNumValenceElectrons].i = valence_electrons;
     try {
-        values[kLabuteASA].d = labute_asa(mol);
+        values[kLabuteASA].d = labute_asa(mol, *oxides);
     } catch (const std::bad_alloc&) {
         return -1;
     }

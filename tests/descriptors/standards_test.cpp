@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 using vorel_test::parse;
 using vorel_test::ValueCase;
@@ -80,23 +81,30 @@ INSTANTIATE_TEST_SUITE_P(
         // Methane's Labute surface, worked out above.
         ValueCase{"C", {{"LabuteASA", kMethaneLabute}}}));
 
-// Every value is the same however the hydrogens and the atom order are written.
-TEST(StandardsSpelling, HydrogensAndAtomOrderDoNotChangeAnyValue) {
-    descriptors_init();
-    const char* spellings[] = {"OCC", "[H]OC([H])([H])C([H])([H])[H]", "C(O)C"};
-    descriptor_value_t reference[vorel::desc::kStandardsCount];
-    {
-        auto mol = parse(spellings[0]);
-        ASSERT_NE(mol, nullptr);
-        ASSERT_EQ(vorel::desc::descriptors_compute_standards_all(mol.get(), reference), vorel::desc::kStandardsCount);
-    }
-    for (const char* smiles : spellings) {
-        auto mol = parse(smiles);
-        ASSERT_NE(mol, nullptr) << smiles;
-        descriptor_value_t values[vorel::desc::kStandardsCount];
-        ASSERT_EQ(vorel::desc::descriptors_compute_standards_all(mol.get(), values), vorel::desc::kStandardsCount);
-        for (int k = 0; k < vorel::desc::kStandardsCount; ++k) {
-            EXPECT_EQ(values[k].i, reference[k].i) << smiles << " slot " << k;  // bitwise equal
+// Every value is the same however a molecule is written: hydrogens as atoms
+// or counts, any atom order, a nitro group or N-oxide with five-valent or
+// charge-separated nitrogen, a ring link with or without its bond symbol.
+TEST(StandardsSpelling, EverySpellingOfAMoleculeGivesTheSameValues) {
+    const std::vector<std::vector<const char*>> molecules = {
+        {"OCC", "[H]OC([H])([H])C([H])([H])[H]", "C(O)C"},
+        {"CN(=O)=O", "C[N+](=O)[O-]", "[O-][N+](C)=O"},
+        {"CN(C)(C)=O", "C[N+](C)(C)[O-]"},
+        {"c1ccccc1c1ccccc1", "c1ccccc1-c1ccccc1"},
+        {"Cn1cnc2c1c(=O)n(C)c(=O)n2C", "O=c1n(C)c(=O)c2n(C)cnc2n1C"},
+    };
+    for (const auto& spellings : molecules) {
+        descriptor_value_t reference[vorel::desc::kStandardsCount];
+        auto first = parse(spellings[0]);
+        ASSERT_NE(first, nullptr) << spellings[0];
+        ASSERT_EQ(vorel::desc::descriptors_compute_standards_all(first.get(), reference), vorel::desc::kStandardsCount);
+        for (const char* smiles : spellings) {
+            auto mol = parse(smiles);
+            ASSERT_NE(mol, nullptr) << smiles;
+            descriptor_value_t values[vorel::desc::kStandardsCount];
+            ASSERT_EQ(vorel::desc::descriptors_compute_standards_all(mol.get(), values), vorel::desc::kStandardsCount);
+            for (int k = 0; k < vorel::desc::kStandardsCount; ++k) {
+                EXPECT_EQ(values[k].i, reference[k].i) << smiles << " slot " << k;  // bitwise equal
+            }
         }
     }
 }
