@@ -336,7 +336,7 @@ int descriptors_compute_standards_all(const molecule_t* mol, descriptor_value_t*
     OrderFreeSum weight;
     OrderFreeSum exact;
     OrderFreeSum heavy_weight;
-    OrderFreeSum tpsa;
+    long long tpsa_hundredths = 0;  // every contribution is a whole number of hundredths
     int carbons = 0;
     int sp3_carbons = 0;
     int64_t nhoh = 0;
@@ -368,7 +368,7 @@ int descriptors_compute_standards_all(const molecule_t* mol, descriptor_value_t*
         if (atom.element == ELEM_N || atom.element == ELEM_O) {
             ++no_count;
             nhoh += terms::total_hydrogens(mol, atom);
-            tpsa.add(tpsa_contribution(polar_atom(mol, *oxides, i)));
+            tpsa_hundredths += std::llround(100.0 * tpsa_contribution(polar_atom(mol, *oxides, i)));
         } else if (atom.element == ELEM_C) {
             ++carbons;
             if (is_sp3_carbon(mol, atom)) ++sp3_carbons;
@@ -378,7 +378,7 @@ int descriptors_compute_standards_all(const molecule_t* mol, descriptor_value_t*
     values[kMolecularWeight].d = weight.value();
     values[kExactMass].d = exact.value();
     values[kHeavyAtomMolWt].d = heavy_weight.value();
-    values[kTPSA].d = tpsa.value();
+    values[kTPSA].d = static_cast<double>(tpsa_hundredths) / 100.0;
     values[kFractionCSP3].d = carbons > 0 ? static_cast<double>(sp3_carbons) / carbons : 0.0;
     values[kNHOHCount].i = nhoh;
     values[kNOCount].i = no_count;
