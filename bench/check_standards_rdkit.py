@@ -6,8 +6,8 @@ LabuteASA) with RDKit's descriptors of the same definition.
 Every molecule that both parse is compared; a value agrees when it is within
 --tol relative (absolute below 1) of RDKit's. The report gives, per file and
 descriptor, the molecules compared, those that differ, the largest relative
-difference and a few differing SMILES. Molecules whose aromatic atoms or
-hydrogen counts the two toolkits perceive differently are counted apart
+difference and a few differing SMILES. Molecules whose aromatic atoms, aromatic
+bonds or hydrogen counts the two toolkits perceive differently are counted apart
 ("perception"): their values differ for that reason, not by definition. The
 exit status is 1 when any other molecule differs. RDKit is a comparison peer
 only.
@@ -46,11 +46,12 @@ def rdkit_functions():
     }
 
 
-def perception_differs(mol, aromatic_atoms, hydrogens):
+def perception_differs(mol, aromatic_atoms, aromatic_bonds, hydrogens):
     """Why a molecule may differ for reasons outside these descriptors: the two
-    toolkits perceive different aromatic atoms or different hydrogen counts."""
+    toolkits perceive different aromatic atoms or bonds, or different hydrogen counts."""
     reasons = []
-    if aromatic_atoms != sum(1 for a in mol.GetAtoms() if a.GetIsAromatic()):
+    if aromatic_atoms != sum(1 for a in mol.GetAtoms() if a.GetIsAromatic()) or \
+            aromatic_bonds != sum(1 for b in mol.GetBonds() if b.GetIsAromatic()):
         reasons.append("aromaticity")
     if hydrogens != sum(a.GetTotalNumHs(includeNeighbors=True) for a in mol.GetAtoms()):
         reasons.append("hydrogens")
@@ -67,13 +68,13 @@ def compare_file(vorel, path, args):
     functions = rdkit_functions()
     names = list(functions)
     smiles = load_smiles(path, args.limit or None)[::args.every]
-    ours = vorel.values(smiles, names + ["AromaticAtomCount", "HydrogenCount"])
+    ours = vorel.values(smiles, names + ["AromaticAtomCount", "AromaticBondCount", "HydrogenCount"])
     stats = {n: {"compared": 0, "differ": 0, "max": 0.0, "examples": [], "perception": 0} for n in names}
     for s, row in zip(smiles, ours):
         mol = Chem.MolFromSmiles(s)
         if row is None or mol is None:
             continue
-        reasons = perception_differs(mol, row[-2], row[-1])
+        reasons = perception_differs(mol, row[-3], row[-2], row[-1])
         for name, value in zip(names, row):
             theirs = float(functions[name][1](mol))
             d = relative_difference(value, theirs)

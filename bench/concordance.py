@@ -22,7 +22,7 @@ with build/libvorel.so built and the reference regenerated with it):
 Peers (comparison only, never dependencies): RDKit (`pip install rdkit`);
 Mordred (`pip install mordred`; its 1.2 release needs NumPy 1 names, which the
 script supplies; rows of Mordred are left out with a warning when it cannot be
-imported); NetworkX for the degree assortativity.
+imported); NetworkX for the degree assortativity (of RDKit's graph).
 
 Usage:
   bench/concordance.py [--lib PATH] [--out CSV] [--before CSV] [--tol T]
@@ -116,8 +116,9 @@ def degree_assortativity(mol):
 
 
 def rdkit_function(peer_name):
-    """The RDKit computation a peer name stands for: a descriptor of its list,
-    an rdMolDescriptors function, an MQN entry, or one of the compositions below."""
+    """The computation a peer name stands for on an RDKit molecule: a descriptor
+    of RDKit's list, an rdMolDescriptors function, an MQN entry, or one of the
+    compositions below (NetworkX's assortativity among them)."""
     from rdkit.Chem import Descriptors, rdMolDescriptors
     if peer_name.startswith("MQNs_["):
         k = int(peer_name[6:-1]) - 1
@@ -136,7 +137,7 @@ def rdkit_function(peer_name):
         "hydrogen mass / MolWt": lambda m: mass_share(m, {1}),
         "N, O and S mass / MolWt": lambda m: mass_share(m, {7, 8, 16}),
         "HeavyAtomCount / MolWt": lambda m: m.GetNumHeavyAtoms() / Descriptors.MolWt(m),
-        "degree assortativity": degree_assortativity,
+        "degree_assortativity_coefficient": degree_assortativity,
         "E-state sum over all heavy atoms": lambda m: estate_sum(m, None),
         "NumAromaticCarbocycles + NumAliphaticCarbocycles":
             lambda m: rdMolDescriptors.CalcNumAromaticCarbocycles(m) + rdMolDescriptors.CalcNumAliphaticCarbocycles(m),

@@ -39,7 +39,8 @@ def write_concordance(out, rows, before_rows):
     before = {(r["name"], r["peer"]): r for r in before_rows}
     out.write("\n## Concordance with RDKit and Mordred\n\n")
     out.write("Generated from `docs/concordance.csv`, written by `python3 bench/concordance.py` (RDKit and Mordred\n")
-    out.write("as comparison peers only). For every descriptor with a counterpart of the same meaning: the\n")
+    out.write("as comparison peers only; NetworkX for the degree assortativity). For every descriptor with a\n")
+    out.write("counterpart of the same meaning: the\n")
     out.write("counterpart, the molecules compared (a fixed sample: every 1000th molecule of ZINC 250k and every\n")
     out.write("8th of the diverse set), the share whose values agree within 1e-6 (relative; absolute below 1) and\n")
     out.write("the largest absolute difference. Where this library's definition differs on purpose, the note says\n")

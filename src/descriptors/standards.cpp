@@ -99,6 +99,17 @@ bool is_marked_aromatic(const bond_t& bond) {
     return bond.aromatic || bond.type == BOND_AROMATIC || bond.type == BOND_RING_AROMATIC;
 }
 
+// A ring perceived aromatic, or one whose members are all aromatic atoms.
+bool is_aromatic_ring(const molecule_t* mol, const ring_t& ring) {
+    if (ring.aromatic) return true;
+    const int size = std::clamp(ring.size, 0, RING_MAX_SIZE);
+    for (int k = 0; k < size; ++k) {
+        const int a = ring.atoms[k];
+        if (a < 0 || a >= mol->num_atoms || !mol->atoms[a].aromatic) return false;
+    }
+    return size > 0;
+}
+
 // An aromatic bond is one marked aromatic that lies in an aromatic ring. A
 // bond between two aromatic atoms outside any aromatic ring (the link of
 // biphenyl, the fusion bond of a ring system with a non-aromatic ring, written
@@ -108,7 +119,7 @@ bool is_aromatic_bond(const molecule_t* mol, const bond_t& bond) {
     const int listed = std::clamp(bond.num_rings, 0, BOND_MAX_RINGS);
     for (int k = 0; k < listed; ++k) {
         const int r = bond.ring_ids[k];
-        if (r >= 0 && r < mol->num_rings && mol->rings[r].aromatic) return true;
+        if (r >= 0 && r < mol->num_rings && is_aromatic_ring(mol, mol->rings[r])) return true;
     }
     return false;
 }
