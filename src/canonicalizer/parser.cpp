@@ -1,12 +1,15 @@
 // SMILES parser: tokens to molecule, and the SMILES-to-molecule entry points.
 #include "vorel/parser.h"
 #include "vorel/ring_finder.h"
+#include "canonicalizer/aromaticity_internal.hpp"
 #include "utils/text.hpp"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -305,9 +308,23 @@ parser_t* thread_parser() {
     return tl_parser.get();
 }
 
-// Rings, aromaticity, then hydrogens again with the pi electrons perception set.
+// Lower-case atoms get their hydrogens and a Kekulé structure, then rings
+// and aromaticity are perceived from that structure, so that every spelling
+// of one molecule is perceived alike.
 vorel_status_t perceive(molecule_t* mol, char* error_buf, size_t error_buf_size) {
     if (mol->num_atoms == 0) return VOREL_OK;
+    try {
+        std::vector<int> failed;
+        if (!vorel::kekulize_aromatic_atoms(mol, &failed)) {
+            const std::string msg = "Cannot find a Kekul\u00e9 structure for the aromatic atoms at positions " +
+                                    vorel::format_atom_ranges(failed);
+            vorel::copy_message(error_buf, error_buf_size, msg.c_str());
+            return VOREL_ERROR_INVALID_SMILES;
+        }
+    } catch (const std::bad_alloc&) {
+        vorel::copy_message(error_buf, error_buf_size, "Failed to allocate memory for ring perception");
+        return VOREL_ERROR_MEMORY;
+    }
     if (molecule_find_rings(mol) != VOREL_OK || molecule_perceive_aromaticity(mol) != VOREL_OK) {
         vorel::copy_message(error_buf, error_buf_size, "Failed to allocate memory for ring perception");
         return VOREL_ERROR_MEMORY;

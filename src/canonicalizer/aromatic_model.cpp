@@ -1,0 +1,398 @@
+// The aromaticity model: aromaticity follows from the molecule, never from
+// how its text spelled it.
+//
+// Perception starts from a Kekulé structure (aromatic bonds are given one
+// first). Each atom on a cycle gets the number of pi electrons it offers to
+// any ring through it, from its element, charge, hydrogens and bonds:
+//   - an atom with a double bond to a neighbour on a cycle: 1;
+//   - an atom with a double bond to an atom off its cycles: 0 when that atom
+//     is more electronegative (ring C=O, C=N, C=S: the exocyclic bond keeps
+//     the electron), 1 otherwise (C=C);
+//   - no double bond: 2 for a lone pair (pyrrole N, furan O, thiophene S,
+//     [cH-]), 0 for an empty orbital ([cH+] of tropylium);
+//   - any other atom (sp3, more than three neighbours and hydrogens, a
+//     triple bond, two double bonds, an unusual valence, a radical, an
+//     element other than C, N, O, P, S, Se, As) cannot be aromatic.
+// Every perfect matching of one molecule gives every atom the same count:
+// two Kekulé structures differ by alternating cycles, so the set of atoms
+// with a double bond, and the double bonds off cycles, are the same in all.
+//
+// The rings judged are, for every bond between two such atoms, all the
+// shortest cycles through it: a set that depends on the graph alone, not on
+// atom order or on which smallest set of rings was stored, and has no size
+// limit. A ring whose atoms all take part is aromatic when its electrons
+// number 4n+2; two such rings sharing a bond, neither aromatic alone or one
+// not, are judged together (azulene, and fused systems such as
+// pyrazolo-pyrimidinones whose rings pass only as a whole). Every bond of an
+// aromatic ring or pair is aromatic, and so is every atom on one.
+#include "canonicalizer/aromaticity_internal.hpp"
+#include "canonicalizer/bond_internal.hpp"
+#include "canonicalizer/molecule_internal.hpp"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kNotCandidate = -1;
+
+// Shortest cycles listed per bond; more (only in highly symmetric cages)
+// are not listed.
+constexpr int kMaxCyclesPerBond = 64;
+
+int neighbor_count(const atom_t& atom) { return std::clamp(atom.num_neighbors, 0, ATOM_MAX_NEIGHBORS); }
+bool valid_atom(const molecule_t* mol, int idx) { return idx >= 0 && idx < mol->num_atoms; }
+bool valid_bond(const molecule_t* mol, int idx) { return idx >= 0 && idx < mol->num_bonds; }
+
+bool aromatic_capable(element_t e) {
+    return e == ELEM_C || e == ELEM_N || e == ELEM_O || e == ELEM_P || e == ELEM_S || e == ELEM_Se || e == ELEM_As;
+}
+
+// Pauling electronegativity times 100, for the far ends of exocyclic double
+// bonds; 0 for elements not listed.
+int electronegativity(element_t e) {
+    switch (e) {
+        case ELEM_B: return 204;
+        case ELEM_C: return 255;
+        case ELEM_N: return 304;
+        case ELEM_O: return 344;
+        case ELEM_F: return 398;
+        case ELEM_Si: return 190;
+        case ELEM_P: return 219;
+        case ELEM_S: return 258;
+        case ELEM_Cl: return 316;
+        case ELEM_As: return 218;
+        case ELEM_Se: return 255;
+        case ELEM_Br: return 296;
+        case ELEM_Te: return 210;
+        case ELEM_I: return 266;
+        default: return 0;
+    }
+}
+
+// Valence of the atom in a Kekulé structure with its charge: C 4 (3 when
+// charged), N-like 3 + charge, O-like 2 + charge; -1 when not aromatic-capable.
+int expected_valence(const atom_t& atom) {
+    const int q = atom.charge;
+    if (q < -1 || q > 1) return -1;
+    switch (atom.element) {
+        case ELEM_C: return q == 0 ? 4 : 3;
+        case ELEM_N: case ELEM_P: case ELEM_As: return 3 + q;
+        case ELEM_O: case ELEM_S: case ELEM_Se: return 2 + q;
+        default: return -1;
+    }
+}
+
+// Pi electrons the atom offers to a ring through it, or kNotCandidate.
+int offered_electrons(const molecule_t* mol, int a, int hydrogens, const std::vector<unsigned char>& cyclic) {
+    const atom_t& atom = mol->atoms[a];
+    if (!aromatic_capable(atom.element)) return kNotCandidate;
+    const int count = neighbor_count(atom);
+    if (count + hydrogens > 3) return kNotCandidate;
+    bool on_cycle = false;
+    int doubles = 0, partner = -1, valence = hydrogens;
+    bool double_on_cycle = false;
+    for (int k = 0; k < count; ++k) {
+        const int b = atom.neighbor_bonds[k];
+        if (!valid_bond(mol, b) || !valid_atom(mol, atom.neighbors[k])) return kNotCandidate;
+        const bond_type_t type = mol->bonds[b].type;
+        if (cyclic[b]) on_cycle = true;
+        if (type == BOND_TRIPLE || vorel::bond_type_is_aromatic(type)) return kNotCandidate;
+        if (type == BOND_DOUBLE) {
+            ++doubles;
+            partner = atom.neighbors[k];
+            double_on_cycle = cyclic[b] != 0;
+        }
+        valence += vorel::bond_type_int_order(type);
+    }
+    if (!on_cycle || doubles > 1 || valence != expected_valence(atom)) return kNotCandidate;
+    if (doubles == 1) {
+        if (!double_on_cycle &&
+            electronegativity(mol->atoms[partner].element) > electronegativity(atom.element)) {
+            return 0;
+        }
+        return 1;
+    }
+    if (atom.element == ELEM_C) return atom.charge < 0 ? 2 : 0;
+    return 2;
+}
+
+struct Scratch {
+    std::vector<int> dist;
+    std::vector<int> queue;
+    std::vector<int> stamp;
+    int generation = 0;
+};
+
+Scratch& scratch_for(int num_atoms) {
+    thread_local Scratch s;
+    if (static_cast<int>(s.dist.size()) < num_atoms) {
+        s.dist.assign(static_cast<size_t>(num_atoms), -1);
+        s.stamp.assign(static_cast<size_t>(num_atoms), 0);
+        s.generation = 0;
+    }
+    return s;
+}
+
+struct Frame {
+    int atom;
+    int next;
+    int via;
+};
+
+// Appends every shortest cycle through bond `seed` (as its sorted bond list)
+// to `out`, at most kMaxCyclesPerBond of them.
+void shortest_cycles_through(const molecule_t* mol, int seed, const std::vector<unsigned char>& cyclic, Scratch& s,
+                             std::vector<std::vector<int>>& out) {
+    const int u = mol->bonds[seed].atom1;
+    const int v = mol->bonds[seed].atom2;
+    if (u == v) return;
+    s.queue.clear();
+    s.queue.push_back(u);
+    s.dist[u] = 0;
+    bool found = false;
+    for (size_t head = 0; head < s.queue.size() && !found; ++head) {
+        const int x = s.queue[head];
+        const atom_t& ax = mol->atoms[x];
+        for (int k = 0; k < neighbor_count(ax); ++k) {
+            const int e = ax.neighbor_bonds[k];
+            const int w = ax.neighbors[k];
+            if (e == seed || !valid_bond(mol, e) || !cyclic[e] || !valid_atom(mol, w) || s.dist[w] >= 0) continue;
+            s.dist[w] = s.dist[x] + 1;
+            s.queue.push_back(w);
+            if (w == v) {
+                found = true;
+                break;
+            }
+        }
+    }
+    if (found && s.dist[v] >= 2) {
+        // Every path from v down the distances to u, closed by the seed.
+        std::vector<Frame> frames{{v, 0, seed}};
+        int listed = 0;
+        while (!frames.empty() && listed < kMaxCyclesPerBond) {
+            Frame& f = frames.back();
+            if (f.atom == u) {
+                std::vector<int> bonds;
+                bonds.reserve(frames.size());
+                for (const Frame& g : frames) bonds.push_back(g.via);
+                std::sort(bonds.begin(), bonds.end());
+                out.push_back(std::move(bonds));
+                ++listed;
+                frames.pop_back();
+                continue;
+            }
+            const atom_t& af = mol->atoms[f.atom];
+            int next_atom = -1, next_bond = -1;
+            while (f.next < neighbor_count(af)) {
+                const int k = f.next++;
+                const int e = af.neighbor_bonds[k];
+                const int w = af.neighbors[k];
+                if (e == seed || !valid_bond(mol, e) || !cyclic[e] || !valid_atom(mol, w)) continue;
+                if (s.dist[w] >= 0 && s.dist[w] == s.dist[f.atom] - 1) {
+                    next_atom = w;
+                    next_bond = e;
+                    break;
+                }
+            }
+            if (next_atom < 0) {
+                frames.pop_back();
+            } else {
+                frames.push_back({next_atom, 0, next_bond});
+            }
+        }
+    }
+    for (int x : s.queue) s.dist[x] = -1;
+}
+
+bool huckel(int electrons) { return electrons >= 2 && (electrons - 2) % 4 == 0; }
+
+}  // namespace
+
+namespace vorel {
+
+std::vector<unsigned char> cyclic_bonds(const molecule_t* mol) {
+    const int n = mol->num_atoms;
+    std::vector<unsigned char> cyclic(static_cast<size_t>(std::max(mol->num_bonds, 0)), 0);
+    std::vector<int> disc(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0);
+    struct Visit {
+        int atom;
+        int parent_bond;
+        int next;
+    };
+    std::vector<Visit> stack;
+    int time = 0;
+    for (int root = 0; root < n; ++root) {
+        if (disc[root] >= 0) continue;
+        disc[root] = low[root] = time++;
+        stack.push_back({root, -1, 0});
+        while (!stack.empty()) {
+            Visit& f = stack.back();
+            const atom_t& atom = mol->atoms[f.atom];
+            if (f.next < neighbor_count(atom)) {
+                const int k = f.next++;
+                const int e = atom.neighbor_bonds[k];
+                const int w = atom.neighbors[k];
+                if (!valid_bond(mol, e) || !valid_atom(mol, w) || e == f.parent_bond) continue;
+                if (w == f.atom) continue;
+                if (disc[w] >= 0) {
+                    low[f.atom] = std::min(low[f.atom], disc[w]);
+                    if (disc[w] < disc[f.atom]) cyclic[e] = 1;  // a back edge closes a cycle
+                } else {
+                    disc[w] = low[w] = time++;
+                    stack.push_back({w, e, 0});
+                }
+                continue;
+            }
+            const Visit done = f;
+            stack.pop_back();
+            if (!stack.empty()) {
+                const int parent = stack.back().atom;
+                low[parent] = std::min(low[parent], low[done.atom]);
+                if (low[done.atom] <= disc[parent]) cyclic[done.parent_bond] = 1;
+            }
+        }
+    }
+    return cyclic;
+}
+
+void perceive_aromaticity(molecule_t* mol) {
+    const int n = mol->num_atoms;
+    if (n <= 0 || mol->atoms == nullptr) return;
+
+    // Hydrogen counts as the molecule stands; perception never changes them.
+    std::vector<int> hydrogens(static_cast<size_t>(n));
+    bool any_aromatic_bond = false;
+    for (int i = 0; i < n; ++i) {
+        atom_t& atom = mol->atoms[i];
+        hydrogens[i] = atom.h_count >= 0 ? atom.h_count : atom_calc_implicit_h(&atom, mol);
+        atom.implicit_h_count = hydrogens[i];
+    }
+    for (int j = 0; j < mol->num_bonds; ++j) any_aromatic_bond |= bond_type_is_aromatic(mol->bonds[j].type);
+    // A molecule whose aromatic bonds admit no Kekulé structure keeps the
+    // aromaticity it has: there is nothing sound to perceive from.
+    if (any_aromatic_bond && !kekulize_aromatic_atoms(mol, nullptr)) return;
+
+    const std::vector<unsigned char> cyclic = cyclic_bonds(mol);
+    std::vector<int> electrons(static_cast<size_t>(n), kNotCandidate);
+    for (int i = 0; i < n; ++i) electrons[i] = offered_electrons(mol, i, hydrogens[i], cyclic);
+
+    Scratch& s = scratch_for(n);
+    std::vector<std::vector<int>> cycles;
+    for (int j = 0; j < mol->num_bonds; ++j) {
+        const bond_t& b = mol->bonds[j];
+        if (!cyclic[j] || !valid_atom(mol, b.atom1) || !valid_atom(mol, b.atom2)) continue;
+        if (electrons[b.atom1] == kNotCandidate || electrons[b.atom2] == kNotCandidate) continue;
+        shortest_cycles_through(mol, j, cyclic, s, cycles);
+    }
+    std::sort(cycles.begin(), cycles.end());
+    cycles.erase(std::unique(cycles.begin(), cycles.end()), cycles.end());
+
+    // Each cycle's atoms, and whether all of them take part.
+    auto cycle_atoms = [&](const std::vector<int>& bonds, std::vector<int>& atoms) {
+        atoms.clear();
+        for (int e : bonds) {
+            atoms.push_back(mol->bonds[e].atom1);
+            atoms.push_back(mol->bonds[e].atom2);
+        }
+        std::sort(atoms.begin(), atoms.end());
+        atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
+    };
+    std::vector<std::vector<int>> members;
+    std::vector<int> kept;
+    std::vector<int> atoms;
+    for (size_t c = 0; c < cycles.size(); ++c) {
+        cycle_atoms(cycles[c], atoms);
+        bool all = true;
+        for (int a : atoms) all = all && electrons[a] != kNotCandidate;
+        if (!all) continue;
+        kept.push_back(static_cast<int>(c));
+        members.push_back(atoms);
+    }
+
+    std::vector<unsigned char> aromatic_bond(static_cast<size_t>(mol->num_bonds), 0);
+    std::vector<unsigned char> aromatic_cycle(kept.size(), 0);
+    auto mark = [&](size_t k) {
+        for (int e : cycles[static_cast<size_t>(kept[k])]) aromatic_bond[e] = 1;
+    };
+    for (size_t k = 0; k < kept.size(); ++k) {
+        int sum = 0;
+        for (int a : members[k]) sum += electrons[a];
+        if (huckel(sum)) {
+            aromatic_cycle[k] = 1;
+            mark(k);
+        }
+    }
+    // Pairs of rings sharing a bond, judged as one system.
+    std::vector<std::vector<int>> cycles_of_bond(static_cast<size_t>(mol->num_bonds));
+    for (size_t k = 0; k < kept.size(); ++k) {
+        for (int e : cycles[static_cast<size_t>(kept[k])]) cycles_of_bond[e].push_back(static_cast<int>(k));
+    }
+    std::set<std::pair<int, int>> tried;
+    for (const std::vector<int>& list : cycles_of_bond) {
+        for (size_t x = 0; x < list.size(); ++x) {
+            for (size_t y = x + 1; y < list.size(); ++y) {
+                const int p = list[x], q = list[y];
+                if (aromatic_cycle[p] && aromatic_cycle[q]) continue;
+                if (!tried.insert({p, q}).second) continue;
+                ++s.generation;
+                int sum = 0;
+                for (const std::vector<int>* m : {&members[p], &members[q]}) {
+                    for (int a : *m) {
+                        if (s.stamp[a] == s.generation) continue;
+                        s.stamp[a] = s.generation;
+                        sum += electrons[a];
+                    }
+                }
+                if (huckel(sum)) {
+                    mark(static_cast<size_t>(p));
+                    mark(static_cast<size_t>(q));
+                }
+            }
+        }
+    }
+
+    // Flags, bond types and pi electrons as decided.
+    std::vector<unsigned char> aromatic_atom(static_cast<size_t>(n), 0);
+    for (int j = 0; j < mol->num_bonds; ++j) {
+        bond_t& b = mol->bonds[j];
+        if (aromatic_bond[j]) {
+            b.type = BOND_AROMATIC;
+            b.aromatic = true;
+            aromatic_atom[b.atom1] = aromatic_atom[b.atom2] = 1;
+        } else {
+            b.aromatic = false;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        atom_t& atom = mol->atoms[i];
+        atom.aromatic = aromatic_atom[i] != 0;
+        atom.pi_electrons = atom.aromatic ? electrons[i] : 0;
+        atom.total_bond_order = 0;
+        for (int k = 0; k < neighbor_count(atom); ++k) {
+            const int e = atom.neighbor_bonds[k];
+            if (valid_bond(mol, e)) atom.total_bond_order += bond_type_int_order(mol->bonds[e].type);
+        }
+    }
+    // The hydrogens stay; a count the valence rule would now derive otherwise
+    // (the nitrogen of pyrrole) is written on the atom.
+    for (int i = 0; i < n; ++i) {
+        atom_t& atom = mol->atoms[i];
+        if (atom.h_count < 0 && atom_calc_implicit_h(&atom, mol) != hydrogens[i]) atom.h_count = hydrogens[i];
+        atom.implicit_h_count = hydrogens[i];
+    }
+    for (int r = 0; r < mol->num_rings && mol->rings != nullptr; ++r) {
+        ring_t& ring = mol->rings[r];
+        const int size = std::clamp(ring.size, 0, RING_MAX_SIZE);
+        bool all = size > 0;
+        for (int k = 0; k < size && all; ++k) {
+            const int e = ring.bonds[k];
+            all = valid_bond(mol, e) && aromatic_bond[e];
+        }
+        ring.aromatic = all;
+    }
+}
+
+}  // namespace vorel
