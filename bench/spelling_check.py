@@ -168,6 +168,7 @@ def summarise(path, records, show):
     one = split = refused_any = rdkit_bad = input_refused = 0
     split_examples, refused_examples = [], []
     messages = Counter()
+    peer_changed = Counter()
     inchi_total = inchi_same = 0
     inchi_examples = []
     for rec in records:
@@ -188,7 +189,21 @@ def summarise(path, records, show):
             one += 1
         elif len(texts) > 1:
             split += 1
-            if len(split_examples) < show:
+            peer = {canon for kind, _, canon, _ in results[1:] if canon is not None}
+            if len(peer) == 1 and results[0][2] is not None:
+                # RDKit's own spellings agree; they differ from the input by
+                # what RDKit changed on reading it.
+                ours = results[0][2]
+                theirs = next(iter(peer))
+                if ours.count("@") != theirs.count("@"):
+                    peer_changed["RDKit dropped or added stereo marks of the input"] += 1
+                elif "N(=O)=O" in ours or "N(=O)(=O)" in ours or "=N(=O)" in ours:
+                    peer_changed["RDKit rewrote a pentavalent nitrogen as charge-separated"] += 1
+                else:
+                    peer_changed["RDKit changed the input otherwise"] += 1
+                    if len(split_examples) < show:
+                        split_examples.append(rec)
+            elif len(split_examples) < show:
                 split_examples.append(rec)
         if "inchi" in rec:
             want, got = rec["inchi"]
@@ -202,6 +217,8 @@ def summarise(path, records, show):
     print("one text for every spelling: %d (%.3f%%)" % (one, pct))
     print("two or more texts: %d; a spelling refused: %d (the input itself: %d); RDKit cannot read the input: %d"
           % (split, refused_any, input_refused, rdkit_bad))
+    for why, count in peer_changed.most_common():
+        print("  of which RDKit's spellings agree among themselves: %6d  %s" % (count, why))
     if inchi_total:
         print("peer round trip (RDKit InChIKey of vorel's text = of the input): %d of %d (%.3f%%)"
               % (inchi_same, inchi_total, 100.0 * inchi_same / inchi_total))

@@ -207,6 +207,29 @@ void shortest_cycles_through(const molecule_t* mol, int seed, const std::vector<
     for (int x : s.queue) s.dist[x] = -1;
 }
 
+// Every bond joins two atoms of the molecule, and every neighbour entry names
+// a bond that joins the atom to that neighbour.
+bool consistent(const molecule_t* mol) {
+    if (mol->num_bonds > 0 && mol->bonds == nullptr) return false;
+    for (int j = 0; j < mol->num_bonds; ++j) {
+        if (!valid_atom(mol, mol->bonds[j].atom1) || !valid_atom(mol, mol->bonds[j].atom2)) return false;
+    }
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        const atom_t& atom = mol->atoms[i];
+        if (atom.num_neighbors < 0 || atom.num_neighbors > ATOM_MAX_NEIGHBORS) return false;
+        for (int k = 0; k < atom.num_neighbors; ++k) {
+            const int b = atom.neighbor_bonds[k], nb = atom.neighbors[k];
+            if (!valid_bond(mol, b) || !valid_atom(mol, nb)) return false;
+            const bond_t& bond = mol->bonds[b];
+            if (!((bond.atom1 == i && bond.atom2 == nb) || (bond.atom2 == i && bond.atom1 == nb))) return false;
+            for (int m = 0; m < k; ++m) {
+                if (atom.neighbor_bonds[m] == b) return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool huckel(int electrons) { return electrons >= 2 && (electrons - 2) % 4 == 0; }
 
 }  // namespace
@@ -260,7 +283,7 @@ std::vector<unsigned char> cyclic_bonds(const molecule_t* mol) {
 
 void perceive_aromaticity(molecule_t* mol) {
     const int n = mol->num_atoms;
-    if (n <= 0 || mol->atoms == nullptr) return;
+    if (n <= 0 || mol->atoms == nullptr || !consistent(mol)) return;
 
     // Hydrogen counts as the molecule stands; perception never changes them.
     std::vector<int> hydrogens(static_cast<size_t>(n));

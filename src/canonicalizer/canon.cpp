@@ -72,6 +72,7 @@ void remove_stray_aromaticity(molecule_t* mol) {
     for (int j = 0; j < mol->num_bonds; ++j) {
         bond_t& b = mol->bonds[j];
         if (!vorel::bond_type_is_aromatic(b.type)) continue;
+        if (b.atom1 < 0 || b.atom1 >= mol->num_atoms || b.atom2 < 0 || b.atom2 >= mol->num_atoms) continue;
         if (cyclic[j] && mol->atoms[b.atom1].aromatic && mol->atoms[b.atom2].aromatic) {
             keeps[b.atom1] = keeps[b.atom2] = 1;
         } else {
