@@ -30,7 +30,7 @@
 #include "canonicalizer/molecule_internal.hpp"
 
 #include <algorithm>
-#include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -119,11 +119,22 @@ int offered_electrons(const molecule_t* mol, int a, int hydrogens, const std::ve
     return 2;
 }
 
+struct Frame {
+    int atom;
+    int next;
+    int via;
+};
+
+// Working storage kept per thread between calls.
 struct Scratch {
-    std::vector<int> dist;
-    std::vector<int> queue;
-    std::vector<int> stamp;
+    std::vector<int> dist;       // per atom, -1 outside a search
+    std::vector<int> stamp;      // per atom, for counting union members once
     int generation = 0;
+    std::vector<int> queue;
+    std::vector<Frame> frames;
+    std::vector<int> cycle_bonds;    // every cycle's sorted bonds, one after another
+    std::vector<int> cycle_start;    // where each cycle begins in cycle_bonds (one more at the end)
+    std::vector<int> order;
 };
 
 Scratch& scratch_for(int num_atoms) {
@@ -136,16 +147,9 @@ Scratch& scratch_for(int num_atoms) {
     return s;
 }
 
-struct Frame {
-    int atom;
-    int next;
-    int via;
-};
-
-// Appends every shortest cycle through bond `seed` (as its sorted bond list)
-// to `out`, at most kMaxCyclesPerBond of them.
-void shortest_cycles_through(const molecule_t* mol, int seed, const std::vector<unsigned char>& cyclic, Scratch& s,
-                             std::vector<std::vector<int>>& out) {
+// Appends every shortest cycle through bond `seed`, as its sorted bond list,
+// to the scratch's cycles; at most kMaxCyclesPerBond of them.
+void shortest_cycles_through(const molecule_t* mol, int seed, const std::vector<unsigned char>& cyclic, Scratch& s) {
     const int u = mol->bonds[seed].atom1;
     const int v = mol->bonds[seed].atom2;
     if (u == v) return;
@@ -159,7 +163,7 @@ void shortest_cycles_through(const molecule_t* mol, int seed, const std::vector<
         for (int k = 0; k < neighbor_count(ax); ++k) {
             const int e = ax.neighbor_bonds[k];
             const int w = ax.neighbors[k];
-            if (e == seed || !valid_bond(mol, e) || !cyclic[e] || !valid_atom(mol, w) || s.dist[w] >= 0) continue;
+            if (e == seed || !cyclic[e] || s.dist[w] >= 0) continue;
             s.dist[w] = s.dist[x] + 1;
             s.queue.push_back(w);
             if (w == v) {
@@ -170,18 +174,18 @@ void shortest_cycles_through(const molecule_t* mol, int seed, const std::vector<
     }
     if (found && s.dist[v] >= 2) {
         // Every path from v down the distances to u, closed by the seed.
-        std::vector<Frame> frames{{v, 0, seed}};
+        s.frames.clear();
+        s.frames.push_back({v, 0, seed});
         int listed = 0;
-        while (!frames.empty() && listed < kMaxCyclesPerBond) {
-            Frame& f = frames.back();
+        while (!s.frames.empty() && listed < kMaxCyclesPerBond) {
+            Frame& f = s.frames.back();
             if (f.atom == u) {
-                std::vector<int> bonds;
-                bonds.reserve(frames.size());
-                for (const Frame& g : frames) bonds.push_back(g.via);
-                std::sort(bonds.begin(), bonds.end());
-                out.push_back(std::move(bonds));
+                const size_t begin = s.cycle_bonds.size();
+                for (const Frame& g : s.frames) s.cycle_bonds.push_back(g.via);
+                std::sort(s.cycle_bonds.begin() + static_cast<std::ptrdiff_t>(begin), s.cycle_bonds.end());
+                s.cycle_start.push_back(static_cast<int>(s.cycle_bonds.size()));
                 ++listed;
-                frames.pop_back();
+                s.frames.pop_back();
                 continue;
             }
             const atom_t& af = mol->atoms[f.atom];
@@ -190,7 +194,7 @@ void shortest_cycles_through(const molecule_t* mol, int seed, const std::vector<
                 const int k = f.next++;
                 const int e = af.neighbor_bonds[k];
                 const int w = af.neighbors[k];
-                if (e == seed || !valid_bond(mol, e) || !cyclic[e] || !valid_atom(mol, w)) continue;
+                if (e == seed || !cyclic[e]) continue;
                 if (s.dist[w] >= 0 && s.dist[w] == s.dist[f.atom] - 1) {
                     next_atom = w;
                     next_bond = e;
@@ -198,9 +202,9 @@ void shortest_cycles_through(const molecule_t* mol, int seed, const std::vector<
                 }
             }
             if (next_atom < 0) {
-                frames.pop_back();
+                s.frames.pop_back();
             } else {
-                frames.push_back({next_atom, 0, next_bond});
+                s.frames.push_back({next_atom, 0, next_bond});
             }
         }
     }
@@ -303,76 +307,92 @@ void perceive_aromaticity(molecule_t* mol) {
     for (int i = 0; i < n; ++i) electrons[i] = offered_electrons(mol, i, hydrogens[i], cyclic);
 
     Scratch& s = scratch_for(n);
-    std::vector<std::vector<int>> cycles;
+    s.cycle_bonds.clear();
+    s.cycle_start.assign(1, 0);
     for (int j = 0; j < mol->num_bonds; ++j) {
         const bond_t& b = mol->bonds[j];
-        if (!cyclic[j] || !valid_atom(mol, b.atom1) || !valid_atom(mol, b.atom2)) continue;
-        if (electrons[b.atom1] == kNotCandidate || electrons[b.atom2] == kNotCandidate) continue;
-        shortest_cycles_through(mol, j, cyclic, s, cycles);
+        if (!cyclic[j] || electrons[b.atom1] == kNotCandidate || electrons[b.atom2] == kNotCandidate) continue;
+        shortest_cycles_through(mol, j, cyclic, s);
     }
-    std::sort(cycles.begin(), cycles.end());
-    cycles.erase(std::unique(cycles.begin(), cycles.end()), cycles.end());
-
-    // Each cycle's atoms, and whether all of them take part.
-    auto cycle_atoms = [&](const std::vector<int>& bonds, std::vector<int>& atoms) {
-        atoms.clear();
-        for (int e : bonds) {
-            atoms.push_back(mol->bonds[e].atom1);
-            atoms.push_back(mol->bonds[e].atom2);
-        }
-        std::sort(atoms.begin(), atoms.end());
-        atoms.erase(std::unique(atoms.begin(), atoms.end()), atoms.end());
+    const int found = static_cast<int>(s.cycle_start.size()) - 1;
+    auto bonds_of = [&](int c) {
+        return std::span<const int>(s.cycle_bonds.data() + s.cycle_start[c],
+                                    static_cast<size_t>(s.cycle_start[c + 1] - s.cycle_start[c]));
     };
-    std::vector<std::vector<int>> members;
+    // One entry per distinct cycle whose atoms all take part; a cycle's atoms
+    // are the ends of its bonds.
+    s.order.resize(static_cast<size_t>(found));
+    for (int c = 0; c < found; ++c) s.order[c] = c;
+    std::sort(s.order.begin(), s.order.end(), [&](int x, int y) {
+        const auto bx = bonds_of(x), by = bonds_of(y);
+        return std::lexicographical_compare(bx.begin(), bx.end(), by.begin(), by.end());
+    });
     std::vector<int> kept;
-    std::vector<int> atoms;
-    for (size_t c = 0; c < cycles.size(); ++c) {
-        cycle_atoms(cycles[c], atoms);
+    std::vector<int> sums;
+    for (int k = 0; k < found; ++k) {
+        const int c = s.order[k];
+        if (k > 0) {
+            const auto prev = bonds_of(s.order[k - 1]), cur = bonds_of(c);
+            if (std::equal(prev.begin(), prev.end(), cur.begin(), cur.end())) continue;
+        }
+        ++s.generation;
+        int sum = 0;
         bool all = true;
-        for (int a : atoms) all = all && electrons[a] != kNotCandidate;
+        for (int e : bonds_of(c)) {
+            for (int a : {mol->bonds[e].atom1, mol->bonds[e].atom2}) {
+                if (s.stamp[a] == s.generation) continue;
+                s.stamp[a] = s.generation;
+                all = all && electrons[a] != kNotCandidate;
+                sum += electrons[a];
+            }
+        }
         if (!all) continue;
-        kept.push_back(static_cast<int>(c));
-        members.push_back(atoms);
+        kept.push_back(c);
+        sums.push_back(sum);
     }
 
     std::vector<unsigned char> aromatic_bond(static_cast<size_t>(mol->num_bonds), 0);
     std::vector<unsigned char> aromatic_cycle(kept.size(), 0);
     auto mark = [&](size_t k) {
-        for (int e : cycles[static_cast<size_t>(kept[k])]) aromatic_bond[e] = 1;
+        for (int e : bonds_of(kept[k])) aromatic_bond[e] = 1;
     };
     for (size_t k = 0; k < kept.size(); ++k) {
-        int sum = 0;
-        for (int a : members[k]) sum += electrons[a];
-        if (huckel(sum)) {
+        if (huckel(sums[k])) {
             aromatic_cycle[k] = 1;
             mark(k);
         }
     }
     // Pairs of rings sharing a bond, judged as one system.
-    std::vector<std::vector<int>> cycles_of_bond(static_cast<size_t>(mol->num_bonds));
-    for (size_t k = 0; k < kept.size(); ++k) {
-        for (int e : cycles[static_cast<size_t>(kept[k])]) cycles_of_bond[e].push_back(static_cast<int>(k));
-    }
-    std::set<std::pair<int, int>> tried;
-    for (const std::vector<int>& list : cycles_of_bond) {
-        for (size_t x = 0; x < list.size(); ++x) {
-            for (size_t y = x + 1; y < list.size(); ++y) {
-                const int p = list[x], q = list[y];
-                if (aromatic_cycle[p] && aromatic_cycle[q]) continue;
-                if (!tried.insert({p, q}).second) continue;
-                ++s.generation;
-                int sum = 0;
-                for (const std::vector<int>* m : {&members[p], &members[q]}) {
-                    for (int a : *m) {
+    if (kept.size() > 1) {
+        std::vector<std::pair<int, int>> bond_cycle;  // (bond, kept cycle)
+        for (size_t k = 0; k < kept.size(); ++k) {
+            for (int e : bonds_of(kept[k])) bond_cycle.emplace_back(e, static_cast<int>(k));
+        }
+        std::sort(bond_cycle.begin(), bond_cycle.end());
+        std::vector<std::pair<int, int>> pairs;
+        for (size_t x = 0; x < bond_cycle.size(); ++x) {
+            for (size_t y = x + 1; y < bond_cycle.size() && bond_cycle[y].first == bond_cycle[x].first; ++y) {
+                const int p = bond_cycle[x].second, q = bond_cycle[y].second;
+                if (!aromatic_cycle[p] || !aromatic_cycle[q]) pairs.emplace_back(std::min(p, q), std::max(p, q));
+            }
+        }
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        for (const auto& [p, q] : pairs) {
+            ++s.generation;
+            int sum = 0;
+            for (int c : {kept[p], kept[q]}) {
+                for (int e : bonds_of(c)) {
+                    for (int a : {mol->bonds[e].atom1, mol->bonds[e].atom2}) {
                         if (s.stamp[a] == s.generation) continue;
                         s.stamp[a] = s.generation;
                         sum += electrons[a];
                     }
                 }
-                if (huckel(sum)) {
-                    mark(static_cast<size_t>(p));
-                    mark(static_cast<size_t>(q));
-                }
+            }
+            if (huckel(sum)) {
+                mark(static_cast<size_t>(p));
+                mark(static_cast<size_t>(q));
             }
         }
     }

@@ -426,6 +426,20 @@ bool kekulize_aromatic_atoms(molecule_t* mol, std::vector<int>* failed) {
     for (int i = 0; i < n; ++i) {
         if (mol->atoms[i].aromatic && aromatic_atom_needs_double_bond(mol, mol->atoms[i])) atoms.push_back(i);
     }
+    if (aromatic_bonds.empty() && atoms.empty()) {
+        // Nothing to match: flags that no bond backs are dropped.
+        for (int b : stray_bonds) {
+            mol->bonds[b].type = BOND_SINGLE;
+            mol->bonds[b].aromatic = false;
+        }
+        bool changed = !stray_bonds.empty();
+        for (int i = 0; i < n; ++i) {
+            changed = changed || mol->atoms[i].aromatic;
+            mol->atoms[i].aromatic = false;
+        }
+        if (changed) molecule_touch(mol);
+        return true;
+    }
     const std::vector<unsigned char> cyclic = cyclic_bonds(mol);
     std::vector<int> chosen;
     if (!match_preferring_cycles(mol, atoms, aromatic_bonds, cyclic, chosen)) {

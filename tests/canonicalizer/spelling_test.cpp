@@ -189,9 +189,15 @@ TEST(Spelling, PercentParenthesisRingNumbersAreRead) {
         return out;
     };
     std::string text;
-    for (int i = 1; i < rungs; ++i) text += "C" + label(i);
+    for (int i = 1; i < rungs; ++i) {
+        text += 'C';
+        text += label(i);
+    }
     text += "CC";
-    for (int i = rungs - 1; i >= 1; --i) text += "C" + label(i);
+    for (int i = rungs - 1; i >= 1; --i) {
+        text += 'C';
+        text += label(i);
+    }
     vorel_test::MoleculePtr mol = vorel_test::parse(text);
     ASSERT_NE(mol, nullptr);
     EXPECT_EQ(mol->num_atoms, 2 * rungs);
