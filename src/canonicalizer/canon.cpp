@@ -53,8 +53,8 @@ void copy_invariants(canon_context_t* ctx) {
     for (int i = 0; i < ctx->num_atoms && i < ctx->mol->num_atoms; ++i) ctx->invariants[i] = ctx->mol->atoms[i].invariant;
 }
 
-// Aromaticity lives on cycles of aromatic atoms. A bond typed aromatic that
-// lies on no cycle or has an end that is not aromatic is a single bond, and
+// Aromaticity lives on aromatic atoms. A bond typed aromatic with an end that
+// is not aromatic is a single bond, and
 // an aromatic atom left without aromatic bonds is not aromatic; neither is an
 // atom of an element that SMILES cannot write in lower case. Molecules read
 // from text never carry such flags; molecules built or edited by hand may.
@@ -65,7 +65,6 @@ void remove_stray_aromaticity(molecule_t* mol) {
     for (int j = 0; j < mol->num_bonds && !any; ++j) any = vorel::bond_type_is_aromatic(mol->bonds[j].type);
     for (int i = 0; i < mol->num_atoms && !any; ++i) any = mol->atoms[i].aromatic;
     if (!any) return;
-    const std::vector<unsigned char> cyclic = vorel::cyclic_bonds(mol);
     std::vector<int> hydrogens(static_cast<size_t>(mol->num_atoms));
     for (int i = 0; i < mol->num_atoms; ++i) hydrogens[i] = atom_calc_implicit_h(&mol->atoms[i], mol);
     std::vector<unsigned char> keeps(static_cast<size_t>(mol->num_atoms), 0);
@@ -73,7 +72,7 @@ void remove_stray_aromaticity(molecule_t* mol) {
         bond_t& b = mol->bonds[j];
         if (!vorel::bond_type_is_aromatic(b.type)) continue;
         if (b.atom1 < 0 || b.atom1 >= mol->num_atoms || b.atom2 < 0 || b.atom2 >= mol->num_atoms) continue;
-        if (cyclic[j] && mol->atoms[b.atom1].aromatic && mol->atoms[b.atom2].aromatic) {
+        if (mol->atoms[b.atom1].aromatic && mol->atoms[b.atom2].aromatic) {
             keeps[b.atom1] = keeps[b.atom2] = 1;
         } else {
             b.type = BOND_SINGLE;

@@ -184,6 +184,9 @@ vorel_status_t add_hydrogens(molecule_t* mol) {
 namespace vorel {
 
 vorel_status_t fold_explicit_hydrogens(molecule_t* mol) {
+    bool any = false;
+    for (int i = 0; i < mol->num_atoms && !any; ++i) any = mol->atoms[i].element == ELEM_H;
+    if (!any) return VOREL_OK;
     try {
         return remove_hydrogens(mol, false);
     } catch (...) {

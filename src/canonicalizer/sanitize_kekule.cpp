@@ -344,20 +344,23 @@ bool match_atoms(const molecule_t* mol, const std::vector<int>& atoms, const std
     if (n % 2 == 1) return false;
     std::vector<int> vertex_of(static_cast<size_t>(mol->num_atoms), -1);
     for (int v = 0; v < n; ++v) vertex_of[atoms[v]] = v;
-    std::vector<std::vector<int>> adjacent(static_cast<size_t>(n));
+    std::vector<int> offsets(static_cast<size_t>(n) + 1, 0);
     for (int b : bonds) {
         const int u = vertex_of[mol->bonds[b].atom1], v = vertex_of[mol->bonds[b].atom2];
         if (u < 0 || v < 0 || u == v) continue;
-        adjacent[u].push_back(v);
-        adjacent[v].push_back(u);
+        ++offsets[u + 1];
+        ++offsets[v + 1];
     }
-    std::vector<int> offsets(static_cast<size_t>(n) + 1, 0);
-    std::vector<int> targets;
-    for (int v = 0; v < n; ++v) {
-        std::sort(adjacent[v].begin(), adjacent[v].end());
-        offsets[v + 1] = offsets[v] + static_cast<int>(adjacent[v].size());
-        targets.insert(targets.end(), adjacent[v].begin(), adjacent[v].end());
+    for (int v = 0; v < n; ++v) offsets[v + 1] += offsets[v];
+    std::vector<int> targets(static_cast<size_t>(offsets[n]));
+    std::vector<int> fill(offsets.begin(), offsets.end() - 1);
+    for (int b : bonds) {
+        const int u = vertex_of[mol->bonds[b].atom1], v = vertex_of[mol->bonds[b].atom2];
+        if (u < 0 || v < 0 || u == v) continue;
+        targets[fill[u]++] = v;
+        targets[fill[v]++] = u;
     }
+    for (int v = 0; v < n; ++v) std::sort(targets.begin() + offsets[v], targets.begin() + offsets[v + 1]);
     BlossomMatcher matcher(n, offsets, targets);
     if (!matcher.perfect()) return false;
     std::vector<unsigned char> taken(static_cast<size_t>(n), 0);
@@ -368,18 +371,6 @@ bool match_atoms(const molecule_t* mol, const std::vector<int>& atoms, const std
         chosen.push_back(b);
     }
     return true;
-}
-
-// Bonds on cycles first: a bond typed aromatic between two aromatic rings
-// takes the double bond only when the rings alone admit none.
-bool match_preferring_cycles(const molecule_t* mol, const std::vector<int>& atoms, const std::vector<int>& bonds,
-                             const std::vector<unsigned char>& cyclic, std::vector<int>& chosen) {
-    std::vector<int> on_cycles;
-    for (int b : bonds) {
-        if (cyclic[b]) on_cycles.push_back(b);
-    }
-    if (on_cycles.size() != bonds.size() && match_atoms(mol, atoms, on_cycles, chosen)) return true;
-    return match_atoms(mol, atoms, bonds, chosen);
 }
 
 int find_root(std::vector<int>& parent, int x) {
@@ -440,9 +431,11 @@ bool kekulize_aromatic_atoms(molecule_t* mol, std::vector<int>* failed) {
         if (changed) molecule_touch(mol);
         return true;
     }
-    const std::vector<unsigned char> cyclic = cyclic_bonds(mol);
+    // No preference for bonds on cycles is needed: a bond on no cycle (the
+    // bond joining two rings) is in a perfect matching exactly when both
+    // sides have an odd number of atoms to match, so in every one or none.
     std::vector<int> chosen;
-    if (!match_preferring_cycles(mol, atoms, aromatic_bonds, cyclic, chosen)) {
+    if (!match_atoms(mol, atoms, aromatic_bonds, chosen)) {
         if (failed != nullptr) {
             // Name every connected aromatic part that has no Kekulé structure.
             std::vector<int> parent(static_cast<size_t>(n));
@@ -456,7 +449,7 @@ bool kekulize_aromatic_atoms(molecule_t* mol, std::vector<int>* failed) {
             std::vector<unsigned char> bad(static_cast<size_t>(n), 0);
             std::vector<int> scratch;
             for (int r = 0; r < n; ++r) {
-                if (!part_atoms[r].empty() && !match_preferring_cycles(mol, part_atoms[r], part_bonds[r], cyclic, scratch)) {
+                if (!part_atoms[r].empty() && !match_atoms(mol, part_atoms[r], part_bonds[r], scratch)) {
                     bad[r] = 1;
                 }
             }
