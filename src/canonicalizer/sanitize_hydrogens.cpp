@@ -73,7 +73,7 @@ chirality_t chirality_without(const atom_t& center, int center_idx, int h, bool 
     return moves % 2 == 1 ? vorel::inverted_chirality(center.chirality) : center.chirality;
 }
 
-vorel_status_t remove_hydrogens(molecule_t* mol, bool remove_all) {
+vorel_status_t remove_hydrogens(molecule_t* mol, bool remove_all, std::vector<int>* map_out = nullptr) {
     const int n = mol->num_atoms;
     if (n <= 1) return VOREL_OK;
     std::vector<unsigned char> keep(static_cast<size_t>(n), 1);
@@ -105,6 +105,7 @@ vorel_status_t remove_hydrogens(molecule_t* mol, bool remove_all) {
     std::vector<int> old_to_new;
     const vorel_status_t st = vorel::molecule_keep_atoms(mol, keep, &old_to_new);
     if (st != VOREL_OK) return st;
+    if (map_out != nullptr) *map_out = old_to_new;
     for (int i = 0; i < n; ++i) {
         const int j = old_to_new[i];
         if (j < 0) continue;
@@ -183,12 +184,13 @@ vorel_status_t add_hydrogens(molecule_t* mol) {
 
 namespace vorel {
 
-vorel_status_t fold_explicit_hydrogens(molecule_t* mol) {
+vorel_status_t fold_explicit_hydrogens(molecule_t* mol, std::vector<int>* old_to_new) {
+    if (old_to_new != nullptr) old_to_new->clear();
     bool any = false;
     for (int i = 0; i < mol->num_atoms && !any; ++i) any = mol->atoms[i].element == ELEM_H;
     if (!any) return VOREL_OK;
     try {
-        return remove_hydrogens(mol, false);
+        return remove_hydrogens(mol, false, old_to_new);
     } catch (...) {
         return VOREL_ERROR_MEMORY;
     }
