@@ -309,9 +309,33 @@ void perceive_aromaticity(molecule_t* mol) {
     Scratch& s = scratch_for(n);
     s.cycle_bonds.clear();
     s.cycle_start.assign(1, 0);
+    // Every cycle through a bond at an atom with two cyclic bonds also runs
+    // through the other one: a chain of such atoms has one set of cycles,
+    // searched once from its first bond.
+    std::vector<int> chain(static_cast<size_t>(std::max(mol->num_bonds, 0)));
+    for (int j = 0; j < mol->num_bonds; ++j) chain[j] = j;
+    auto root = [&](int x) {
+        while (chain[x] != x) x = chain[x] = chain[chain[x]];
+        return x;
+    };
+    for (int i = 0; i < n; ++i) {
+        const atom_t& atom = mol->atoms[i];
+        int first = -1, second = -1, count = 0;
+        for (int k = 0; k < neighbor_count(atom); ++k) {
+            const int e = atom.neighbor_bonds[k];
+            if (!cyclic[e]) continue;
+            (count == 0 ? first : second) = e;
+            if (++count > 2) break;
+        }
+        if (count != 2) continue;
+        const int a = root(first), b = root(second);
+        if (a != b) chain[std::max(a, b)] = std::min(a, b);
+    }
     for (int j = 0; j < mol->num_bonds; ++j) {
         const bond_t& b = mol->bonds[j];
-        if (!cyclic[j] || electrons[b.atom1] == kNotCandidate || electrons[b.atom2] == kNotCandidate) continue;
+        if (!cyclic[j] || root(j) != j || electrons[b.atom1] == kNotCandidate || electrons[b.atom2] == kNotCandidate) {
+            continue;
+        }
         shortest_cycles_through(mol, j, cyclic, s);
     }
     const int found = static_cast<int>(s.cycle_start.size()) - 1;
