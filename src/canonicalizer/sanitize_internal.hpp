@@ -52,4 +52,12 @@ bool canonical_atom_ranks(const molecule_t* mol, std::vector<int>& ranks, std::v
 // neutralised "[NH3]" reads like "N".
 void drop_derivable_hydrogen_counts(molecule_t* mol);
 
+// Ordinary hydrogen atoms (no isotope, charge or mark of their own, one heavy
+// neighbour on a single bond, not needed for a stereo mark) become hydrogen
+// counts of their neighbours; chirality marks are re-expressed to mean the
+// same. What the standardisation's hydrogen removal removes by default.
+// When anything is removed, `old_to_new` (if given) maps old atom indices to
+// new ones (-1 for a removed atom); otherwise it is left empty.
+vorel_status_t fold_explicit_hydrogens(molecule_t* mol, std::vector<int>* old_to_new = nullptr);
+
 }  // namespace vorel
