@@ -86,8 +86,8 @@ RATIOS_DESCRIPTORS(VOREL_RATIOS_DECLARE)
 // Totals of one pass over the molecule.
 struct mol_stats_t {
     int n_total, n_heavy, n_carbon, n_hydrogen, n_nitrogen, n_oxygen, n_halogen, n_heteroatom, n_fluorine,
-        n_chlorine, n_bromine, n_iodine, n_sulfur, n_phosphorus, n_sp3, n_sp2, n_sp, n_aromatic, n_bonds, n_single,
-        n_double, n_triple, n_rotatable, n_ring_bonds, n_aromatic_bonds, n_ring_atoms, n_aromatic_atoms, n_rings,
+        n_chlorine, n_bromine, n_iodine, n_sulfur, n_phosphorus, n_sp3, n_sp3_carbons, n_sp2, n_sp, n_aromatic,
+        n_bonds, n_single, n_double, n_triple, n_rotatable, n_ring_bonds, n_aromatic_bonds, n_ring_atoms, n_aromatic_atoms, n_rings,
         n_aromatic_rings, n_saturated_rings, n_charged, n_positive, n_negative, n_donors, n_acceptors;
     double sum_chi, sum_chi_sq, sum_mass, sum_valence, sum_ip, max_chi, min_chi, sum_halogen_mass,
         sum_hydrogen_mass, sum_polar_mass, sum_vdw_volume;
@@ -250,6 +250,7 @@ void add_heavy_atom(const molecule_t* mol, int idx, mol_stats_t& s) {
         ++s.n_sp2;
     } else {
         ++s.n_sp3;
+        if (z == ELEM_C) ++s.n_sp3_carbons;
     }
 
     if (atom.ring_count > 0) {
@@ -440,7 +441,7 @@ int descriptors_compute_ratios_all(const molecule_t* mol, descriptor_value_t* va
     set(kRatio_HydrogenCarbonRatio, ratio(s.n_hydrogen, s.n_carbon));
     set(kRatio_HalogenTotalRatio, ratio(s.n_halogen, total));
     set(kRatio_PolarAtomRatio, ratio(s.n_nitrogen + s.n_oxygen, heavy));
-    set(kRatio_Sp3Fraction, ratio(s.n_sp3, heavy));
+    set(kRatio_Sp3Fraction, ratio(s.n_sp3_carbons, heavy));
     set(kRatio_Sp2Fraction, ratio(s.n_sp2, heavy));
     set(kRatio_SpFraction, ratio(s.n_sp, heavy));
     set(kRatio_AromaticFraction, ratio(s.n_aromatic, heavy));
