@@ -18,6 +18,7 @@
 #include "descriptors/autocorr_charges.hpp"
 #include "descriptors/element_props.hpp"
 #include "descriptors/estate_data.hpp"
+#include "descriptors/element_masses.hpp"
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 #include "descriptors/molecule_facts.hpp"
@@ -260,7 +261,7 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
         const int idx = g.atom_of_heavy[h];
         const atom_t& a = mol->atoms[idx];
         const AtomicProps& p = atomic_props(static_cast<int>(a.element));
-        const double mass = a.isotope > 0 ? a.isotope : element_atomic_mass(a.element);
+        const double mass = atom_mass(a);
         heavy_surface += vdw_surface(p);
         heavy_volume += vdw_volume(p);
         heavy_mass += mass;
@@ -269,7 +270,7 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
         arom_surface += vdw_surface(p);
         arom_volume += vdw_volume(p);
         arom_mass += mass;
-        arom_mass_with_h += mass + 1.008 * g.total_h[h];
+        arom_mass_with_h += mass + kHydrogenMass * g.total_h[h];
         en_values.push_back(p.en);
         v[kPolSum] += p.polz;
         v[kIPSum] += p.ie;
@@ -329,7 +330,7 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
     v[kDensSurface] = ratio(arom_surface, heavy_surface);
     v[kDensVolume] = ratio(arom_volume, heavy_volume);
     v[kDensMass] = ratio(arom_mass, heavy_mass);
-    v[kMassFrac] = ratio(arom_mass_with_h, molecule_calc_weight(mol));
+    v[kMassFrac] = ratio(arom_mass_with_h, molecular_mass(mol));
     v[kTopoClustering] = ratio(aromatic_incidences, neighbour_incidences);
     v[kTopoPeripheral] = ratio(v[kDistPeriphery], arom);
     v[kTopoCore] = ratio(v[kDistCore], arom);

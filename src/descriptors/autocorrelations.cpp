@@ -7,6 +7,7 @@
 
 #include "descriptors/autocorr_charges.hpp"
 #include "descriptors/element_tables.hpp"
+#include "descriptors/element_masses.hpp"
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 #include "descriptors/molecule_facts.hpp"
@@ -28,31 +29,31 @@ constexpr int kAtscOffset = 102;
 constexpr int kMatsOffset = 150;
 constexpr int kGatsOffset = 198;
 
-// ATOMIC_MASS, VDW_VOLUME, ELECTRONEGATIVITY, POLARIZABILITY,
-// IONIZATION_POTENTIAL of this family. Missing elements (and elements outside
-// 1..53) take carbon's row.
+// VDW_VOLUME, ELECTRONEGATIVITY, POLARIZABILITY, IONIZATION_POTENTIAL of this
+// family. Missing elements (and elements outside 1..53) take carbon's row.
+// Masses come from element_masses.hpp for every element and isotope.
 struct AutocorrElement {
     int z;
-    double mass, vdw_volume, electronegativity, polarizability, ionization;
+    double vdw_volume, electronegativity, polarizability, ionization;
 };
 
-constexpr AutocorrElement kDefaultElement = {ELEM_C, 12.011, 20.58, 2.75, 1.76, 11.26};
+constexpr AutocorrElement kDefaultElement = {ELEM_C, 20.58, 2.75, 1.76, 11.26};
 
 constexpr auto kAutocorrElements = by_atomic_number(std::array<AutocorrElement, 14>{{
-    {ELEM_H, 1.008, 7.24, 2.59, 0.387, 13.598},
-    {ELEM_B, 10.811, 29.64, 2.28, 3.03, 8.298},
-    {ELEM_C, 12.011, 20.58, 2.75, 1.76, 11.26},
-    {ELEM_N, 14.007, 15.6, 3.19, 1.1, 14.534},
-    {ELEM_O, 15.999, 14.71, 3.65, 0.802, 13.618},
-    {ELEM_F, 18.998, 13.31, 4, 0.557, 17.422},
-    {ELEM_Si, 28.086, 38.79, 2.14, 5.38, 8.151},
-    {ELEM_P, 30.974, 24.43, 2.52, 3.63, 10.486},
-    {ELEM_S, 32.065, 24.43, 2.96, 2.9, 10.36},
-    {ELEM_Cl, 35.453, 22.45, 3.48, 2.18, 12.967},
-    {ELEM_As, 74.922, 26.52, 2.26, 4.31, 9.815},
-    {ELEM_Se, 78.96, 28.73, 2.76, 3.77, 9.752},
-    {ELEM_Br, 79.904, 26.52, 3.22, 3.05, 11.814},
-    {ELEM_I, 126.904, 32.52, 2.78, 4.7, 10.451},
+    {ELEM_H, 7.24, 2.59, 0.387, 13.598},
+    {ELEM_B, 29.64, 2.28, 3.03, 8.298},
+    {ELEM_C, 20.58, 2.75, 1.76, 11.26},
+    {ELEM_N, 15.6, 3.19, 1.1, 14.534},
+    {ELEM_O, 14.71, 3.65, 0.802, 13.618},
+    {ELEM_F, 13.31, 4, 0.557, 17.422},
+    {ELEM_Si, 38.79, 2.14, 5.38, 8.151},
+    {ELEM_P, 24.43, 2.52, 3.63, 10.486},
+    {ELEM_S, 24.43, 2.96, 2.9, 10.36},
+    {ELEM_Cl, 22.45, 3.48, 2.18, 12.967},
+    {ELEM_As, 26.52, 2.26, 4.31, 9.815},
+    {ELEM_Se, 28.73, 2.76, 3.77, 9.752},
+    {ELEM_Br, 26.52, 3.22, 3.05, 11.814},
+    {ELEM_I, 32.52, 2.78, 4.7, 10.451},
 }});
 
 const AutocorrElement& element_row(int element) {
@@ -84,7 +85,7 @@ void fill_autocorr(const molecule_t* mol, const HeavyGraph& g, const HeavyDistan
     for (int h = 0; h < n; ++h) {
         const int atom = g.atom_of_heavy[h];
         const AutocorrElement& row = element_row(mol->atoms[atom].element);
-        scratch.props[h] = {row.mass, row.vdw_volume, row.electronegativity, row.polarizability, row.ionization,
+        scratch.props[h] = {atom_mass(mol->atoms[atom]), row.vdw_volume, row.electronegativity, row.polarizability, row.ionization,
                             charges.q[atom]};
         for (int p = 0; p < kProperties; ++p) mean[p] += scratch.props[h][p];
     }

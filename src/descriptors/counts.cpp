@@ -26,7 +26,11 @@ bool has_direction_mark(const molecule_t* mol, int atom_idx, int except_bond) {
     for (int k = 0; k < atom.num_neighbors; ++k) {
         const int b = atom.neighbor_bonds[k];
         if (b == except_bond || b < 0 || b >= mol->num_bonds) continue;
-        if (mol->bonds[b].type == BOND_UP || mol->bonds[b].type == BOND_DOWN) return true;
+        const bond_t& bond = mol->bonds[b];
+        // A mark inside an aromatic ring survives only in stereo_type: the
+        // bond itself became aromatic.
+        if (bond.type == BOND_UP || bond.type == BOND_DOWN) return true;
+        if (bond.stereo_type == BOND_UP || bond.stereo_type == BOND_DOWN) return true;
     }
     return false;
 }

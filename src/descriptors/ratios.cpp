@@ -2,6 +2,7 @@
 // the molecule (collect_mol_stats). The 60 values of a molecule are computed
 // together and kept as per-molecule shared data. A quotient whose denominator
 // is 0 gives 0 unless a row says otherwise.
+#include "descriptors/element_masses.hpp"
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 
@@ -104,7 +105,6 @@ namespace {
 
 struct ElementProps {
     double electronegativity;
-    double mass;
     double ionization_potential;  // eV
     int valence_electrons;
     double vdw_volume;            // 4/3 pi r^3 of the van der Waals radius
@@ -112,32 +112,32 @@ struct ElementProps {
 
 constexpr double kSphere = 4.188790204786667;  // 4/3 pi
 
-constexpr ElementProps props(double en, double mass, double ip, int valence, double radius) {
-    return {en, mass, ip, valence, kSphere * radius * radius * radius};
+constexpr ElementProps props(double en, double ip, int valence, double radius) {
+    return {en, ip, valence, kSphere * radius * radius * radius};
 }
 
 // Carbon's values stand for every element without an entry.
-constexpr ElementProps kDefaultProps = props(2.55, 12.011, 11.26, 4, 1.70);
-constexpr ElementProps kHydrogenProps = props(2.20, 1.008, 13.598, 1, 1.20);
+constexpr ElementProps kDefaultProps = props(2.55, 11.26, 4, 1.70);
+constexpr ElementProps kHydrogenProps = props(2.20, 13.598, 1, 1.20);
 constexpr int kTableSize = 54;  // atomic numbers 0..53
 
 constexpr std::array<ElementProps, kTableSize> make_table() {
     std::array<ElementProps, kTableSize> t{};
     for (auto& p : t) p = kDefaultProps;
     t[ELEM_H] = kHydrogenProps;
-    t[ELEM_B] = props(2.04, 10.811, 8.298, 3, 1.92);
-    t[ELEM_C] = props(2.55, 12.011, 11.26, 4, 1.70);
-    t[ELEM_N] = props(3.04, 14.007, 14.534, 5, 1.55);
-    t[ELEM_O] = props(3.44, 15.999, 13.618, 6, 1.52);
-    t[ELEM_F] = props(3.98, 18.998, 17.422, 7, 1.47);
-    t[ELEM_Si] = props(1.90, 28.086, 8.151, 4, 2.10);
-    t[ELEM_P] = props(2.19, 30.974, 10.486, 5, 1.80);
-    t[ELEM_S] = props(2.58, 32.065, 10.36, 6, 1.80);
-    t[ELEM_Cl] = props(3.16, 35.453, 12.967, 7, 1.75);
-    t[ELEM_As] = props(2.18, 74.922, 9.815, 5, 1.85);
-    t[ELEM_Se] = props(2.55, 78.96, 9.752, 6, 1.90);
-    t[ELEM_Br] = props(2.96, 79.904, 11.814, 7, 1.85);
-    t[ELEM_I] = props(2.66, 126.904, 10.451, 7, 1.98);
+    t[ELEM_B] = props(2.04, 8.298, 3, 1.92);
+    t[ELEM_C] = props(2.55, 11.26, 4, 1.70);
+    t[ELEM_N] = props(3.04, 14.534, 5, 1.55);
+    t[ELEM_O] = props(3.44, 13.618, 6, 1.52);
+    t[ELEM_F] = props(3.98, 17.422, 7, 1.47);
+    t[ELEM_Si] = props(1.90, 8.151, 4, 2.10);
+    t[ELEM_P] = props(2.19, 10.486, 5, 1.80);
+    t[ELEM_S] = props(2.58, 10.36, 6, 1.80);
+    t[ELEM_Cl] = props(3.16, 12.967, 7, 1.75);
+    t[ELEM_As] = props(2.18, 9.815, 5, 1.85);
+    t[ELEM_Se] = props(2.55, 9.752, 6, 1.90);
+    t[ELEM_Br] = props(2.96, 11.814, 7, 1.85);
+    t[ELEM_I] = props(2.66, 10.451, 7, 1.98);
     return t;
 }
 
@@ -168,7 +168,6 @@ double tpsa_contribution(int z, bool aromatic, int hydrogens, bool has_double) {
 void add_heavy_atom(const molecule_t* mol, int idx, mol_stats_t& s) {
     const atom_t& atom = mol->atoms[idx];
     const int z = atom.element;
-    const ElementProps& p = element_props(z);
     ++s.n_heavy;
     switch (z) {
         case ELEM_C:
@@ -180,21 +179,21 @@ void add_heavy_atom(const molecule_t* mol, int idx, mol_stats_t& s) {
             ++s.n_heteroatom;
             ++s.n_polar_total;
             s.n_lone_pairs += 1;
-            s.sum_polar_mass += p.mass;
+            s.sum_polar_mass += atom_mass(atom);
             break;
         case ELEM_O:
             ++s.n_oxygen;
             ++s.n_heteroatom;
             ++s.n_polar_total;
             s.n_lone_pairs += 2;
-            s.sum_polar_mass += p.mass;
+            s.sum_polar_mass += atom_mass(atom);
             break;
         case ELEM_S:
             ++s.n_sulfur;
             ++s.n_heteroatom;
             ++s.n_polar_total;
             s.n_lone_pairs += 2;
-            s.sum_polar_mass += p.mass;
+            s.sum_polar_mass += atom_mass(atom);
             break;
         case ELEM_P:
             ++s.n_phosphorus;
@@ -213,7 +212,7 @@ void add_heavy_atom(const molecule_t* mol, int idx, mol_stats_t& s) {
             ++s.n_halogen;
             ++s.n_heteroatom;
             ++s.n_lipophilic_total;
-            s.sum_halogen_mass += p.mass;
+            s.sum_halogen_mass += atom_mass(atom);
             break;
         default: ++s.n_heteroatom; break;
     }
@@ -308,8 +307,8 @@ void add_heavy_atom(const molecule_t* mol, int idx, mol_stats_t& s) {
         const double h = implicit_h;
         s.n_total += implicit_h;
         s.n_hydrogen += implicit_h;
-        s.sum_mass += h * kHydrogenProps.mass;
-        s.sum_hydrogen_mass += h * kHydrogenProps.mass;
+        s.sum_mass += h * kHydrogenMass;
+        s.sum_hydrogen_mass += h * kHydrogenMass;
         s.sum_chi += h * kHydrogenProps.electronegativity;
         s.sum_chi_sq += h * kHydrogenProps.electronegativity * kHydrogenProps.electronegativity;
         s.sum_valence += h * kHydrogenProps.valence_electrons;
@@ -353,16 +352,18 @@ void collect_mol_stats(const molecule_t* mol, mol_stats_t* stats) {
         ++s.n_total;
         s.sum_chi += p.electronegativity;
         s.sum_chi_sq += p.electronegativity * p.electronegativity;
-        s.sum_mass += p.mass;
+        const double mass = atom_mass(atom);
+        s.sum_mass += mass;
         s.sum_valence += p.valence_electrons;
         s.sum_ip += p.ionization_potential;
         s.sum_vdw_volume += p.vdw_volume;
-        s.max_chi = std::max(s.max_chi, p.electronegativity);
-        s.min_chi = std::min(s.min_chi, p.electronegativity);
         if (atom.element == ELEM_H) {
             ++s.n_hydrogen;
-            s.sum_hydrogen_mass += p.mass;
+            s.sum_hydrogen_mass += mass;
         } else {
+            // Hydrogens, written or implicit, leave the range alone.
+            s.max_chi = std::max(s.max_chi, p.electronegativity);
+            s.min_chi = std::min(s.min_chi, p.electronegativity);
             add_heavy_atom(mol, i, s);
         }
     }
