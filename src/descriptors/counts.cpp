@@ -114,8 +114,10 @@ AtomView view_atom(const molecule_t* mol, int idx) {
     return v;
 }
 
-// Spiro atoms: atoms shared by two rings that share no bond. Two rings through
-// the same atom share a bond exactly when they share a bond at that atom.
+}  // namespace
+
+// Two rings through the same atom share a bond exactly when they share a bond
+// at that atom.
 int64_t count_spiro_atoms(const molecule_t* mol) {
     if (mol->num_rings < 2) return 0;
     std::vector<std::vector<int>> rings_of(static_cast<std::size_t>(mol->num_atoms));
@@ -156,6 +158,8 @@ int64_t count_spiro_atoms(const molecule_t* mol) {
     }
     return count;
 }
+
+namespace {
 
 struct CountValues {
     std::array<int64_t, kCountsSlotCount> v{};
