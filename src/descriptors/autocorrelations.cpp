@@ -6,6 +6,7 @@
 #include "descriptors/autocorrelations.hpp"
 
 #include "descriptors/autocorr_charges.hpp"
+#include "descriptors/close_pairs.hpp"
 #include "descriptors/element_tables.hpp"
 #include "descriptors/element_masses.hpp"
 #include "descriptors/families.hpp"
@@ -74,8 +75,7 @@ struct AutocorrScratch {
     std::vector<std::array<double, kProperties>> centred;   // per heavy atom, p - mean
 };
 
-void fill_autocorr(const molecule_t* mol, const HeavyGraph& g, const HeavyDistances& dist,
-                   const AutocorrCharges& charges, double* v) {
+bool fill_autocorr(const molecule_t* mol, const HeavyGraph& g, const AutocorrCharges& charges, double* v) {
     thread_local AutocorrScratch scratch;
     const int n = g.num_heavy;
     scratch.props.resize(static_cast<std::size_t>(n));
@@ -104,24 +104,23 @@ void fill_autocorr(const molecule_t* mol, const HeavyGraph& g, const HeavyDistan
 
     std::array<int64_t, kMaxLag + 1> pairs{};
     std::array<std::array<LagSums, kProperties>, kMaxLag + 1> sums{};
-    for (int k = 0; k < n; ++k) {
+    // Pairs up to the largest lag only: the shared matrix for small molecules,
+    // depth-limited searches (linear memory) for large ones.
+    const bool ok = for_each_close_heavy_pair(mol, kMaxLag, [&](int k, int l, int d) {
+        ++pairs[d];
         const auto& pk = scratch.props[k];
         const auto& ck = scratch.centred[k];
-        for (int l = k + 1; l < n; ++l) {
-            const int d = dist.at(k, l);
-            if (d < 1 || d > kMaxLag) continue;
-            ++pairs[d];
-            const auto& pl = scratch.props[l];
-            const auto& cl = scratch.centred[l];
-            for (int p = 0; p < kProperties; ++p) {
-                LagSums& s = sums[d][p];
-                s.product += pk[p] * pl[p];
-                s.centred += ck[p] * cl[p];
-                const double diff = pk[p] - pl[p];
-                s.squared += diff * diff;
-            }
+        const auto& pl = scratch.props[l];
+        const auto& cl = scratch.centred[l];
+        for (int p = 0; p < kProperties; ++p) {
+            LagSums& s = sums[d][p];
+            s.product += pk[p] * pl[p];
+            s.centred += ck[p] * cl[p];
+            const double diff = pk[p] - pl[p];
+            s.squared += diff * diff;
         }
-    }
+    });
+    if (!ok) return false;
 
     for (int p = 0; p < kProperties; ++p) {
         v[kAtsOffset + p * (kMaxLag + 1)] = lag0[p];
@@ -139,6 +138,7 @@ void fill_autocorr(const molecule_t* mol, const HeavyGraph& g, const HeavyDistan
             }
         }
     }
+    return true;
 }
 
 using Cache = FamilyCache<kCount, &descriptors_compute_autocorr_all>;
@@ -152,10 +152,9 @@ int descriptors_compute_autocorr_all(const molecule_t* mol, descriptor_value_t* 
         const HeavyGraph* g = shared_data<HeavyGraph>(mol);
         if (g == nullptr) return -1;
         if (g->num_heavy > 0) {
-            const HeavyDistances* dist = shared_data<HeavyDistances>(mol);
             const AutocorrCharges* charges = shared_data<AutocorrCharges>(mol);
-            if (dist == nullptr || charges == nullptr) return -1;
-            fill_autocorr(mol, *g, *dist, *charges, v.data());
+            if (charges == nullptr) return -1;
+            if (!fill_autocorr(mol, *g, *charges, v.data())) return -1;
         }
     } catch (const std::bad_alloc&) {
         return -1;
