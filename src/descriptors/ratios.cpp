@@ -368,9 +368,16 @@ void collect_mol_stats(const molecule_t* mol, mol_stats_t* stats) {
         }
     }
 
-    s.n_bonds = std::max(mol->num_bonds, 0);
-    for (int b = 0; b < s.n_bonds; ++b) {
+    // Bonds between heavy atoms: a hydrogen's bond counts the same (not at
+    // all) whether the hydrogen is written or implicit.
+    s.n_bonds = 0;
+    for (int b = 0; b < std::max(mol->num_bonds, 0); ++b) {
         const bond_t& bond = mol->bonds[b];
+        if (!valid_atom(mol, bond.atom1) || !valid_atom(mol, bond.atom2) ||
+            mol->atoms[bond.atom1].element == ELEM_H || mol->atoms[bond.atom2].element == ELEM_H) {
+            continue;
+        }
+        ++s.n_bonds;
         switch (bond.type) {
             case BOND_TRIPLE:
                 ++s.n_triple;
