@@ -6,6 +6,7 @@
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <new>
@@ -114,6 +115,9 @@ AtomView view_atom(const molecule_t* mol, int idx) {
     return v;
 }
 
+// Ring members actually stored (a ring record holds at most RING_MAX_SIZE).
+int stored_size(const ring_t& ring) { return ring.size < 0 ? 0 : std::min(ring.size, RING_MAX_SIZE); }
+
 }  // namespace
 
 // Two rings through the same atom share a bond exactly when they share a bond
@@ -123,7 +127,7 @@ int64_t count_spiro_atoms(const molecule_t* mol) {
     std::vector<std::vector<int>> rings_of(static_cast<std::size_t>(mol->num_atoms));
     for (int r = 0; r < mol->num_rings; ++r) {
         const ring_t& ring = mol->rings[r];
-        for (int k = 0; k < ring.size; ++k) {
+        for (int k = 0; k < stored_size(ring); ++k) {
             const int a = ring.atoms[k];
             if (a >= 0 && a < mol->num_atoms) rings_of[a].push_back(r);
         }
@@ -131,11 +135,12 @@ int64_t count_spiro_atoms(const molecule_t* mol) {
     // The two ring bonds of ring r at atom a.
     auto bonds_at = [&](int r, int a) {
         const ring_t& ring = mol->rings[r];
+        const int size = stored_size(ring);
         std::array<int, 2> out{-1, -1};
-        for (int k = 0; k < ring.size; ++k) {
+        for (int k = 0; k < size; ++k) {
             if (ring.atoms[k] == a) {
                 out[0] = ring.bonds[k];
-                out[1] = ring.bonds[(k + ring.size - 1) % ring.size];
+                out[1] = ring.bonds[(k + size - 1) % size];
             }
         }
         return out;
@@ -281,7 +286,7 @@ struct CountValues {
             const ring_t& ring = mol->rings[r];
             bool hetero = false;
             bool all_carbon = true;
-            for (int k = 0; k < ring.size; ++k) {
+            for (int k = 0; k < stored_size(ring); ++k) {
                 const int a = ring.atoms[k];
                 if (a < 0 || a >= mol->num_atoms) continue;
                 const int z = mol->atoms[a].element;
@@ -290,7 +295,7 @@ struct CountValues {
             }
             // Saturated: single bonds only and no aromatic atom or bond.
             bool unsaturated = false;
-            for (int k = 0; k < ring.size; ++k) {
+            for (int k = 0; k < stored_size(ring); ++k) {
                 const int b = ring.bonds[k];
                 const int a = ring.atoms[k];
                 if (a >= 0 && a < mol->num_atoms && mol->atoms[a].aromatic) unsaturated = true;

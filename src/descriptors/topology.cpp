@@ -246,7 +246,7 @@ struct TopologyValues {
         mark.assign(static_cast<std::size_t>(atoms), 0);  // rings listing the atom
         for (int r = 0; r < mol->num_rings; ++r) {
             const ring_t& ring = mol->rings[r];
-            for (int k = 0; k < ring.size; ++k) ++mark[ring.atoms[k]];
+            for (int k = 0; k < std::min(ring.size, RING_MAX_SIZE); ++k) ++mark[ring.atoms[k]];
         }
         int in_ring = 0;
         int fused = 0;
@@ -267,7 +267,8 @@ struct TopologyValues {
         int systems = in_ring;
         for (int r = 0; r < mol->num_rings; ++r) {
             const ring_t& ring = mol->rings[r];
-            for (int k = 1; k < ring.size; ++k) {
+            const int size = std::min(ring.size, RING_MAX_SIZE);  // members actually stored
+            for (int k = 1; k < size; ++k) {
                 const int a = find(ring.atoms[0]);
                 const int b = find(ring.atoms[k]);
                 if (a != b) {
