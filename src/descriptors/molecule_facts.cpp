@@ -74,6 +74,41 @@ bool HeavyGraph::build(const molecule_t* mol) {
     return true;
 }
 
+bool HeavyEccentricities::compute(const molecule_t* mol) {
+    try {
+        const HeavyGraph* graph = shared_data<HeavyGraph>(mol);
+        if (graph == nullptr) return false;
+        const int n = graph->num_heavy;
+        eccentricity.assign(static_cast<std::size_t>(n), 0);
+        piece_min.assign(static_cast<std::size_t>(n), 0);
+        std::vector<int> dist(static_cast<std::size_t>(n), -1);
+        std::vector<int> queue(static_cast<std::size_t>(n));
+        for (int source = 0; source < n; ++source) {
+            int head = 0;
+            int tail = 0;
+            int lowest = source;
+            dist[source] = 0;
+            queue[tail++] = source;
+            while (head < tail) {
+                const int u = queue[head++];
+                lowest = std::min(lowest, u);
+                for (const int v : graph->neighbors(u)) {
+                    if (dist[v] < 0) {
+                        dist[v] = dist[u] + 1;
+                        queue[tail++] = v;
+                    }
+                }
+            }
+            eccentricity[source] = dist[queue[tail - 1]];
+            piece_min[source] = lowest;
+            for (int k = 0; k < tail; ++k) dist[queue[k]] = -1;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool HeavyDistances::compute(const molecule_t* mol) {
     const HeavyGraph* graph = shared_data<HeavyGraph>(mol);
     if (graph == nullptr) return false;

@@ -39,6 +39,16 @@ private:
     bool build(const molecule_t* mol);
 };
 
+// Eccentricity of every heavy atom within its connected piece of the heavy
+// graph, and the lowest heavy number of that piece: one breadth-first search
+// per heavy atom, O(n m) time and linear memory at any size.
+struct HeavyEccentricities {
+    std::vector<int> eccentricity;
+    std::vector<int> piece_min;
+
+    bool compute(const molecule_t* mol);
+};
+
 // Topological distances between heavy atoms through heavy atoms only, one
 // breadth-first search per heavy atom (linear memory per search, n*n entries
 // in total). Unreachable pairs hold kUnreachable.
