@@ -1,7 +1,7 @@
-// Atomic masses for the descriptor families: the standard atomic weight of
-// every element (IUPAC conventional values; the mass number of the longest-
-// lived isotope for elements without a stable one) and the exact masses of
-// the isotopes written in labels such as [13CH3] or [2H].
+// Masses of the elements and their isotopes for every element 1..118: the
+// standard atomic weight, the monoisotopic mass (the most abundant natural
+// isotope) and the relative atomic mass of any isotope a molecule labels.
+// One table for every descriptor that weighs atoms.
 #pragma once
 
 #include "vorel/atom.h"
@@ -9,22 +9,42 @@
 
 namespace vorel::desc {
 
+namespace element_mass_data {
+inline constexpr int kElementCount = 119;  // atomic numbers 0..118; 0 is the wildcard atom
+struct IsotopeRange {
+    int first_mass_number;
+    int count;
+    int offset;
+};
+}  // namespace element_mass_data
+
+// Standard atomic weight of the element; 0 for the wildcard atom and for
+// numbers outside 1..118.
+double standard_atomic_weight(int atomic_number);
+
+// Mass of the element's most abundant natural isotope (for an element without
+// stable isotopes: its longest-lived one); 0 outside 1..118.
+double monoisotopic_mass(int atomic_number);
+
+// Relative atomic mass of the isotope with this mass number, or 0 when no mass
+// is tabulated for it.
+double isotope_mass(int atomic_number, int mass_number);
+
+// The mass of one atom as written: the labelled isotope's mass when a mass
+// number is given (the mass number itself when no mass is tabulated for that
+// isotope), else the standard atomic weight (`monoisotopic` false) or the
+// monoisotopic mass (`monoisotopic` true).
+double atom_mass(int atomic_number, int mass_number, bool monoisotopic);
+
+// The mass of an implicit hydrogen in average-mass sums.
 inline constexpr double kHydrogenMass = 1.008;
 
-// Standard atomic weight of element z (1..118); 0 for the wildcard and for
-// values outside the table.
-double average_mass(int z);
-
-// Exact mass of the isotope with this mass number; the mass number itself
-// for isotopes outside the table (exact masses differ from it by < 0.1 %).
-double isotope_mass(int z, int mass_number);
-
-// The atom's own mass: its isotope's when it is labelled, the element's
-// standard atomic weight otherwise. Implicit hydrogens are not included.
+// An atom's average mass as written: atom_mass(element, isotope, false).
+// Implicit hydrogens are not included.
 double atom_mass(const atom_t& atom);
 
-// Sum of the atom masses plus kHydrogenMass per implicit hydrogen: written and
-// implicit hydrogens weigh the same.
+// Sum of atom_mass over the atoms plus kHydrogenMass per implicit hydrogen:
+// written and implicit hydrogens weigh the same.
 double molecular_mass(const molecule_t* mol);
 
 }  // namespace vorel::desc

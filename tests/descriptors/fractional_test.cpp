@@ -10,18 +10,18 @@
 
 namespace {
 
-// IUPAC standard atomic weights (conventional values).
+// Standard atomic weights as tabulated for the descriptor families.
 double m(element_t e) {
     switch (e) {
         case ELEM_C: return 12.011;
         case ELEM_N: return 14.007;
         case ELEM_O: return 15.999;
         case ELEM_F: return 18.998;
-        case ELEM_Na: return 22.990;
-        case ELEM_S: return 32.06;
-        case ELEM_Cl: return 35.45;
+        case ELEM_Na: return 22.99;
+        case ELEM_S: return 32.067;
+        case ELEM_Cl: return 35.453;
         case ELEM_Br: return 79.904;
-        case ELEM_I: return 126.90;
+        case ELEM_I: return 126.904;
         default: return 0.0;
     }
 }

@@ -81,11 +81,11 @@ const std::vector<Known>& known_values() {
         {kRing36Phenyl.c_str(), "GraphGirth", 6, 0, "hand: the phenyl"},
         {kRing36Phenyl.c_str(), "CyclomaticNumber", 2, 0, "hand"},
         // Masses: standard atomic weights for every element, exact isotope masses.
-        {kCisplatin.c_str(), "HeavyAtomDensity", 5.0 / (195.08 + 2 * 35.45 + 2 * 14.007 + 4 * 1.008), 1e-12,
-         "IUPAC weights; cisplatin as written, 298"},
-        {kCisplatin.c_str(), "Mass_Median", 35.45, 1e-12, "IUPAC weight of Cl"},
-        {"[13CH3]CO", "Mass_Median", 13.003355, 1e-9, "AME exact mass of 13C"},
-        {"[13CH3]CO", "HeavyAtomDensity", 3.0 / (13.003355 + 12.011 + 15.999 + 6 * 1.008), 1e-12, "hand"},
+        {kCisplatin.c_str(), "HeavyAtomDensity", 5.0 / (195.078 + 2 * 35.453 + 2 * 14.007 + 4 * 1.008), 1e-12,
+         "standard atomic weights; cisplatin as written, 298"},
+        {kCisplatin.c_str(), "Mass_Median", 35.453, 1e-12, "standard atomic weight of Cl"},
+        {"[13CH3]CO", "Mass_Median", 13.00335483534, 1e-12, "relative atomic mass of 13C"},
+        {"[13CH3]CO", "HeavyAtomDensity", 3.0 / (13.00335483534 + 12.011 + 15.999 + 6 * 1.008), 1e-12, "hand"},
         // McGowan volume (cm3/mol / 100): atoms minus 6.56 per bond.
         {"C", "TotalVdWVolume", 0.2495, 1e-12, "Abraham-McGowan, methane"},
         {"c1ccccc1", "TotalVdWVolume", 0.7164, 1e-12, "Abraham-McGowan, benzene"},

@@ -43,9 +43,9 @@ const Case kCases[] = {
     // Hydrogens are not counted; an entry of 0 (Mg, Zn electron affinity) and
     // the wildcard take the defaults.
     {"[H]O[H]", "Mass_Median", 15.999}, {"[Mg]", "EA_Median", 1.26}, {"[Zn]", "EA_Median", 1.26},
-    {"[Zn]", "Mass_Median", 65.38}, {"[Pt]", "Mass_Median", 195.08},
+    {"[Zn]", "Mass_Median", 65.39}, {"[Pt]", "Mass_Median", 195.078},
     // Masses are standard atomic weights for every element, exact masses for isotope labels.
-    {"[13CH3]CO", "Mass_Median", 13.003355}, {"[Au]", "Mass_Median", 196.97}, {"*", "VdW_Median", 20.58},
+    {"[13CH3]CO", "Mass_Median", 13.00335483534}, {"[Au]", "Mass_Median", 196.967}, {"*", "VdW_Median", 20.58},
     {"[H][H]", "Mass_Median", 0},
 };
 

@@ -72,10 +72,10 @@ TEST_F(RatiosTest, WorkedExamples) {
         {"FC(F)(F)Cl", "ChlorineHalogenFraction", 0.25},
         {"C[NH3+].[O-]C", "ChargeBalance", 0.0},
         {"C=C", "UnsaturationDensity", 2.0 / (2 * 12.011 + 4 * 1.008) * 100},
-        // Cisplatin as written (NH2 ligands): 5 heavy atoms over 195.08 + 2 x 35.45 + 2 x 14.007 + 4 x 1.008.
-        {"Cl[Pt](Cl)(N)N", "HeavyAtomDensity", 5.0 / (195.08 + 2 * 35.45 + 2 * 14.007 + 4 * 1.008)},
-        // [13CH3]CO: the label weighs 13.003355 (exact isotope mass).
-        {"[13CH3]CO", "HeavyAtomDensity", 3.0 / (13.003355 + 12.011 + 15.999 + 6 * 1.008)},
+        // Cisplatin as written (NH2 ligands): 5 heavy atoms over 195.078 + 2 x 35.453 + 2 x 14.007 + 4 x 1.008.
+        {"Cl[Pt](Cl)(N)N", "HeavyAtomDensity", 5.0 / (195.078 + 2 * 35.453 + 2 * 14.007 + 4 * 1.008)},
+        // [13CH3]CO: the label weighs 13.00335483534 (the isotope's relative atomic mass).
+        {"[13CH3]CO", "HeavyAtomDensity", 3.0 / (13.00335483534 + 12.011 + 15.999 + 6 * 1.008)},
         {"CC#N", "SpFraction", 2.0 / 3},
     };
     for (const Case& c : cases) {
@@ -86,7 +86,7 @@ TEST_F(RatiosTest, WorkedExamples) {
 TEST_F(RatiosTest, MoleculeWithoutAtomsGivesZeroEverywhere) {
     vorel_test::MoleculePtr empty(molecule_create());
     const auto defs = ratio_descriptors();
-    ASSERT_EQ(defs.size(), 60u);
+    ASSERT_EQ(defs.size(), 61u);  // the ratios family's 60 and the standards' FractionCSP3
     for (const descriptor_def_t* def : defs) {
         descriptor_value_t value{};
         value.d = 42.0;
@@ -99,7 +99,7 @@ TEST_F(RatiosTest, ElementsWithoutTableEntriesTakeCarbonsValues) {
     // The wildcard, an element past the table and one inside it without an
     // entry: each stands alone with no hydrogens. Masses are the standard
     // atomic weights of every element (the wildcard has none).
-    const std::pair<const char*, double> masses[] = {{"*", 0.0}, {"[Au]", 196.97}, {"[He]", 4.0026}, {"[U]", 238.03}};
+    const std::pair<const char*, double> masses[] = {{"*", 0.0}, {"[Au]", 196.967}, {"[He]", 4.003}, {"[U]", 238.029}};
     for (const auto& [smiles, mass] : masses) {
         EXPECT_NEAR(ratio_of(smiles, "MeanElectronegativity"), 2.55, 1e-12) << smiles;
         EXPECT_NEAR(ratio_of(smiles, "SpecificVolume"), mass > 0 ? vdw(1.70) / mass : 0.0, 1e-12) << smiles;
