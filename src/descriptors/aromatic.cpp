@@ -18,6 +18,7 @@
 #include "descriptors/autocorr_charges.hpp"
 #include "descriptors/element_props.hpp"
 #include "descriptors/estate_data.hpp"
+#include "descriptors/element_masses.hpp"
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 #include "descriptors/molecule_facts.hpp"
@@ -96,10 +97,10 @@ int shared_atoms(const RingInfo& a, const RingInfo& b) {
 int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
     std::array<double, kAromaticCount> v{};
     const HeavyGraph* graph = shared_data<HeavyGraph>(mol);
-    const HeavyDistances* dist = shared_data<HeavyDistances>(mol);
+    const HeavyEccentricities* eccentricities = shared_data<HeavyEccentricities>(mol);
     const EStateIndices* estate = shared_data<EStateIndices>(mol);
     const AutocorrCharges* charges = shared_data<AutocorrCharges>(mol);
-    if (graph == nullptr || dist == nullptr || estate == nullptr || charges == nullptr) return -1;
+    if (graph == nullptr || eccentricities == nullptr || estate == nullptr || charges == nullptr) return -1;
     const HeavyGraph& g = *graph;
     const int n = g.num_heavy;
 
@@ -240,16 +241,8 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
     std::vector<int> comp_radius(static_cast<std::size_t>(n), -1), comp_diameter(static_cast<std::size_t>(n), 0);
     std::vector<int> comp_of(static_cast<std::size_t>(n), -1);
     for (int i = 0; i < n; ++i) {
-        int e = 0;
-        int comp = i;
-        for (int j = 0; j < n; ++j) {
-            const int d = dist->at(i, j);
-            if (d < 0) continue;
-            e = std::max(e, d);
-            comp = std::min(comp, j);  // lowest heavy index of the fragment names it
-        }
-        ecc[i] = e;
-        comp_of[i] = comp;
+        ecc[i] = eccentricities->eccentricity[i];
+        comp_of[i] = eccentricities->piece_min[i];  // lowest heavy index of the fragment names it
     }
     for (int i = 0; i < n; ++i) {
         const int c = comp_of[i];
@@ -260,7 +253,7 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
         const int idx = g.atom_of_heavy[h];
         const atom_t& a = mol->atoms[idx];
         const AtomicProps& p = atomic_props(static_cast<int>(a.element));
-        const double mass = a.isotope > 0 ? a.isotope : element_atomic_mass(a.element);
+        const double mass = atom_mass(a);
         heavy_surface += vdw_surface(p);
         heavy_volume += vdw_volume(p);
         heavy_mass += mass;
@@ -269,7 +262,7 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
         arom_surface += vdw_surface(p);
         arom_volume += vdw_volume(p);
         arom_mass += mass;
-        arom_mass_with_h += mass + 1.008 * g.total_h[h];
+        arom_mass_with_h += mass + kHydrogenMass * g.total_h[h];
         en_values.push_back(p.en);
         v[kPolSum] += p.polz;
         v[kIPSum] += p.ie;
@@ -329,7 +322,7 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
     v[kDensSurface] = ratio(arom_surface, heavy_surface);
     v[kDensVolume] = ratio(arom_volume, heavy_volume);
     v[kDensMass] = ratio(arom_mass, heavy_mass);
-    v[kMassFrac] = ratio(arom_mass_with_h, molecule_calc_weight(mol));
+    v[kMassFrac] = ratio(arom_mass_with_h, molecular_mass(mol));
     v[kTopoClustering] = ratio(aromatic_incidences, neighbour_incidences);
     v[kTopoPeripheral] = ratio(v[kDistPeriphery], arom);
     v[kTopoCore] = ratio(v[kDistCore], arom);
@@ -362,20 +355,40 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
     for (int r = 0; r < num_rings; ++r) {
         if (find(r) == r) roots.push_back(r);
     }
+    // One breadth-first search from all atoms of system x at once gives the
+    // shortest distance from x to every atom (linear memory at any size).
     double distance_sum = 0.0, pairs = 0.0;
-    for (std::size_t x = 0; x < roots.size(); ++x) {
-        for (std::size_t y = x + 1; y < roots.size(); ++y) {
-            int best = -1;
-            for (int i = 0; i < n; ++i) {
-                if (atom_system[g.atom_of_heavy[i]] != roots[x]) continue;
-                for (int j = 0; j < n; ++j) {
-                    if (atom_system[g.atom_of_heavy[j]] != roots[y]) continue;
-                    const int d = dist->at(i, j);
-                    if (d >= 0 && (best < 0 || d < best)) best = d;
+    std::vector<int> from_x(static_cast<std::size_t>(n), -1);
+    std::vector<int> queue(static_cast<std::size_t>(n));
+    std::vector<int> best(roots.size(), -1);
+    for (std::size_t x = 0; x + 1 < roots.size(); ++x) {
+        std::fill(from_x.begin(), from_x.end(), -1);
+        int head = 0, tail = 0;
+        for (int i = 0; i < n; ++i) {
+            if (atom_system[g.atom_of_heavy[i]] != roots[x]) continue;
+            from_x[i] = 0;
+            queue[tail++] = i;
+        }
+        while (head < tail) {
+            const int u = queue[head++];
+            for (const int w : g.neighbors(u)) {
+                if (from_x[w] < 0) {
+                    from_x[w] = from_x[u] + 1;
+                    queue[tail++] = w;
                 }
             }
-            if (best >= 0) {
-                distance_sum += best;
+        }
+        std::fill(best.begin(), best.end(), -1);
+        for (int j = 0; j < n; ++j) {
+            if (from_x[j] < 0) continue;
+            for (std::size_t y = x + 1; y < roots.size(); ++y) {
+                if (atom_system[g.atom_of_heavy[j]] != roots[y]) continue;
+                if (best[y] < 0 || from_x[j] < best[y]) best[y] = from_x[j];
+            }
+        }
+        for (std::size_t y = x + 1; y < roots.size(); ++y) {
+            if (best[y] >= 0) {
+                distance_sum += best[y];
                 pairs += 1.0;
             }
         }

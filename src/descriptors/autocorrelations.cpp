@@ -6,7 +6,9 @@
 #include "descriptors/autocorrelations.hpp"
 
 #include "descriptors/autocorr_charges.hpp"
+#include "descriptors/close_pairs.hpp"
 #include "descriptors/element_tables.hpp"
+#include "descriptors/element_masses.hpp"
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 #include "descriptors/molecule_facts.hpp"
@@ -28,31 +30,31 @@ constexpr int kAtscOffset = 102;
 constexpr int kMatsOffset = 150;
 constexpr int kGatsOffset = 198;
 
-// ATOMIC_MASS, VDW_VOLUME, ELECTRONEGATIVITY, POLARIZABILITY,
-// IONIZATION_POTENTIAL of this family. Missing elements (and elements outside
-// 1..53) take carbon's row.
+// VDW_VOLUME, ELECTRONEGATIVITY, POLARIZABILITY, IONIZATION_POTENTIAL of this
+// family. Missing elements (and elements outside 1..53) take carbon's row.
+// Masses come from element_masses.hpp for every element and isotope.
 struct AutocorrElement {
     int z;
-    double mass, vdw_volume, electronegativity, polarizability, ionization;
+    double vdw_volume, electronegativity, polarizability, ionization;
 };
 
-constexpr AutocorrElement kDefaultElement = {ELEM_C, 12.011, 20.58, 2.75, 1.76, 11.26};
+constexpr AutocorrElement kDefaultElement = {ELEM_C, 20.58, 2.75, 1.76, 11.26};
 
 constexpr auto kAutocorrElements = by_atomic_number(std::array<AutocorrElement, 14>{{
-    {ELEM_H, 1.008, 7.24, 2.59, 0.387, 13.598},
-    {ELEM_B, 10.811, 29.64, 2.28, 3.03, 8.298},
-    {ELEM_C, 12.011, 20.58, 2.75, 1.76, 11.26},
-    {ELEM_N, 14.007, 15.6, 3.19, 1.1, 14.534},
-    {ELEM_O, 15.999, 14.71, 3.65, 0.802, 13.618},
-    {ELEM_F, 18.998, 13.31, 4, 0.557, 17.422},
-    {ELEM_Si, 28.086, 38.79, 2.14, 5.38, 8.151},
-    {ELEM_P, 30.974, 24.43, 2.52, 3.63, 10.486},
-    {ELEM_S, 32.065, 24.43, 2.96, 2.9, 10.36},
-    {ELEM_Cl, 35.453, 22.45, 3.48, 2.18, 12.967},
-    {ELEM_As, 74.922, 26.52, 2.26, 4.31, 9.815},
-    {ELEM_Se, 78.96, 28.73, 2.76, 3.77, 9.752},
-    {ELEM_Br, 79.904, 26.52, 3.22, 3.05, 11.814},
-    {ELEM_I, 126.904, 32.52, 2.78, 4.7, 10.451},
+    {ELEM_H, 7.24, 2.59, 0.387, 13.598},
+    {ELEM_B, 29.64, 2.28, 3.03, 8.298},
+    {ELEM_C, 20.58, 2.75, 1.76, 11.26},
+    {ELEM_N, 15.6, 3.19, 1.1, 14.534},
+    {ELEM_O, 14.71, 3.65, 0.802, 13.618},
+    {ELEM_F, 13.31, 4, 0.557, 17.422},
+    {ELEM_Si, 38.79, 2.14, 5.38, 8.151},
+    {ELEM_P, 24.43, 2.52, 3.63, 10.486},
+    {ELEM_S, 24.43, 2.96, 2.9, 10.36},
+    {ELEM_Cl, 22.45, 3.48, 2.18, 12.967},
+    {ELEM_As, 26.52, 2.26, 4.31, 9.815},
+    {ELEM_Se, 28.73, 2.76, 3.77, 9.752},
+    {ELEM_Br, 26.52, 3.22, 3.05, 11.814},
+    {ELEM_I, 32.52, 2.78, 4.7, 10.451},
 }});
 
 const AutocorrElement& element_row(int element) {
@@ -73,8 +75,7 @@ struct AutocorrScratch {
     std::vector<std::array<double, kProperties>> centred;   // per heavy atom, p - mean
 };
 
-void fill_autocorr(const molecule_t* mol, const HeavyGraph& g, const HeavyDistances& dist,
-                   const AutocorrCharges& charges, double* v) {
+bool fill_autocorr(const molecule_t* mol, const HeavyGraph& g, const AutocorrCharges& charges, double* v) {
     thread_local AutocorrScratch scratch;
     const int n = g.num_heavy;
     scratch.props.resize(static_cast<std::size_t>(n));
@@ -84,7 +85,7 @@ void fill_autocorr(const molecule_t* mol, const HeavyGraph& g, const HeavyDistan
     for (int h = 0; h < n; ++h) {
         const int atom = g.atom_of_heavy[h];
         const AutocorrElement& row = element_row(mol->atoms[atom].element);
-        scratch.props[h] = {row.mass, row.vdw_volume, row.electronegativity, row.polarizability, row.ionization,
+        scratch.props[h] = {atom_mass(mol->atoms[atom]), row.vdw_volume, row.electronegativity, row.polarizability, row.ionization,
                             charges.q[atom]};
         for (int p = 0; p < kProperties; ++p) mean[p] += scratch.props[h][p];
     }
@@ -103,24 +104,23 @@ void fill_autocorr(const molecule_t* mol, const HeavyGraph& g, const HeavyDistan
 
     std::array<int64_t, kMaxLag + 1> pairs{};
     std::array<std::array<LagSums, kProperties>, kMaxLag + 1> sums{};
-    for (int k = 0; k < n; ++k) {
+    // Pairs up to the largest lag only: the shared matrix for small molecules,
+    // depth-limited searches (linear memory) for large ones.
+    const bool ok = for_each_close_heavy_pair(mol, kMaxLag, [&](int k, int l, int d) {
+        ++pairs[d];
         const auto& pk = scratch.props[k];
         const auto& ck = scratch.centred[k];
-        for (int l = k + 1; l < n; ++l) {
-            const int d = dist.at(k, l);
-            if (d < 1 || d > kMaxLag) continue;
-            ++pairs[d];
-            const auto& pl = scratch.props[l];
-            const auto& cl = scratch.centred[l];
-            for (int p = 0; p < kProperties; ++p) {
-                LagSums& s = sums[d][p];
-                s.product += pk[p] * pl[p];
-                s.centred += ck[p] * cl[p];
-                const double diff = pk[p] - pl[p];
-                s.squared += diff * diff;
-            }
+        const auto& pl = scratch.props[l];
+        const auto& cl = scratch.centred[l];
+        for (int p = 0; p < kProperties; ++p) {
+            LagSums& s = sums[d][p];
+            s.product += pk[p] * pl[p];
+            s.centred += ck[p] * cl[p];
+            const double diff = pk[p] - pl[p];
+            s.squared += diff * diff;
         }
-    }
+    });
+    if (!ok) return false;
 
     for (int p = 0; p < kProperties; ++p) {
         v[kAtsOffset + p * (kMaxLag + 1)] = lag0[p];
@@ -138,6 +138,7 @@ void fill_autocorr(const molecule_t* mol, const HeavyGraph& g, const HeavyDistan
             }
         }
     }
+    return true;
 }
 
 using Cache = FamilyCache<kCount, &descriptors_compute_autocorr_all>;
@@ -151,10 +152,9 @@ int descriptors_compute_autocorr_all(const molecule_t* mol, descriptor_value_t* 
         const HeavyGraph* g = shared_data<HeavyGraph>(mol);
         if (g == nullptr) return -1;
         if (g->num_heavy > 0) {
-            const HeavyDistances* dist = shared_data<HeavyDistances>(mol);
             const AutocorrCharges* charges = shared_data<AutocorrCharges>(mol);
-            if (dist == nullptr || charges == nullptr) return -1;
-            fill_autocorr(mol, *g, *dist, *charges, v.data());
+            if (charges == nullptr) return -1;
+            if (!fill_autocorr(mol, *g, *charges, v.data())) return -1;
         }
     } catch (const std::bad_alloc&) {
         return -1;

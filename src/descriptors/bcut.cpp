@@ -7,36 +7,38 @@
 #include "descriptors/atom_terms.hpp"
 #include "descriptors/bcut_family.hpp"
 #include "descriptors/element_tables.hpp"
+#include "descriptors/element_masses.hpp"
 #include "descriptors/families.hpp"
 
 namespace vorel::desc {
 
 namespace {
 
-// BCUT_MASS, BCUT_EN, BCUT_POL, BCUT_IP, BCUT_LOGP. A 0 entry, a missing
-// element and an element outside 1..53 take the default row.
+// BCUT_EN, BCUT_POL, BCUT_IP, BCUT_LOGP. A 0 entry, a missing element and an
+// element outside 1..53 take the default row. Masses come from
+// element_masses.hpp for every element and isotope.
 struct BcutElement {
     int z;
-    double mass, electronegativity, polarizability, ionization, logp;
+    double electronegativity, polarizability, ionization, logp;
 };
 
-constexpr BcutElement kDefault = {ELEM_UNKNOWN, 12.0, 2.75, 1.76, 11.26, 0};
+constexpr BcutElement kDefault = {ELEM_UNKNOWN, 2.75, 1.76, 11.26, 0};
 
 constexpr auto kBcutElements = by_atomic_number(std::array<BcutElement, 14>{{
-    {ELEM_H, 1.008, 2.59, 0.387, 13.598, 0.123},
-    {ELEM_B, 10.811, 2.28, 3.03, 8.298, 0},
-    {ELEM_C, 12.011, 2.75, 1.76, 11.26, 0.291},
-    {ELEM_N, 14.007, 3.19, 1.1, 14.534, -0.534},
-    {ELEM_O, 15.999, 3.65, 0.802, 13.618, -0.467},
-    {ELEM_F, 18.998, 4, 0.557, 17.422, 0.375},
-    {ELEM_Si, 28.086, 2.14, 5.38, 8.151, 0},
-    {ELEM_P, 30.974, 2.52, 3.63, 10.486, 0.8},
-    {ELEM_S, 32.065, 2.96, 2.9, 10.36, 0.643},
-    {ELEM_Cl, 35.453, 3.48, 2.18, 12.967, 0.713},
-    {ELEM_As, 74.922, 2.26, 4.31, 9.815, 0.5},
-    {ELEM_Se, 78.96, 2.76, 3.77, 9.752, 0.7},
-    {ELEM_Br, 79.904, 3.22, 3.05, 11.814, 1.013},
-    {ELEM_I, 126.904, 2.78, 4.7, 10.451, 1.293},
+    {ELEM_H, 2.59, 0.387, 13.598, 0.123},
+    {ELEM_B, 2.28, 3.03, 8.298, 0},
+    {ELEM_C, 2.75, 1.76, 11.26, 0.291},
+    {ELEM_N, 3.19, 1.1, 14.534, -0.534},
+    {ELEM_O, 3.65, 0.802, 13.618, -0.467},
+    {ELEM_F, 4, 0.557, 17.422, 0.375},
+    {ELEM_Si, 2.14, 5.38, 8.151, 0},
+    {ELEM_P, 2.52, 3.63, 10.486, 0.8},
+    {ELEM_S, 2.96, 2.9, 10.36, 0.643},
+    {ELEM_Cl, 3.48, 2.18, 12.967, 0.713},
+    {ELEM_As, 2.26, 4.31, 9.815, 0.5},
+    {ELEM_Se, 2.76, 3.77, 9.752, 0.7},
+    {ELEM_Br, 3.22, 3.05, 11.814, 1.013},
+    {ELEM_I, 2.78, 4.7, 10.451, 1.293},
 }});
 
 double table_value(int element, double BcutElement::*column) {
@@ -53,7 +55,7 @@ void fill_property(const molecule_t* mol, const BurdenGraph& graph, std::size_t 
         const int e = atom.element;
         double x = 0.0;
         switch (index) {
-            case kMass: x = table_value(e, &BcutElement::mass); break;
+            case kMass: x = atom_mass(atom); break;
             case kCharge: x = atom.charge; break;
             case kEN: x = table_value(e, &BcutElement::electronegativity); break;
             case kPol: x = table_value(e, &BcutElement::polarizability); break;

@@ -19,22 +19,6 @@ enum Slot : int {
     kKappa1, kKappa2, kKappa3, kSlotCount
 };
 
-// Valence electrons for the chi valence delta (Zv - H); 4 for every element
-// without an entry.
-constexpr int chi_valence_electrons(int element) {
-    switch (element) {
-        case ELEM_N: return 5;
-        case ELEM_O: return 6;
-        case ELEM_F: return 7;
-        case ELEM_P: return 5;
-        case ELEM_S: return 6;
-        case ELEM_Cl: return 7;
-        case ELEM_Br: return 7;
-        case ELEM_I: return 7;
-        default: return 4;
-    }
-}
-
 double mean(std::span<const double> x) {
     if (x.empty()) return 0.0;
     double s = 0.0;
@@ -51,27 +35,23 @@ struct ChiValues {
             v.fill(0.0);
             const HeavyGraph* g = shared_data<HeavyGraph>(mol);
             if (g == nullptr) return false;
-            const int n = g->num_heavy;
 
             delta.assign(g->degree.begin(), g->degree.end());
             v[kChi0] = chi_atoms(delta);
             v[kChi1] = chi_bonds(mol, *g, delta);
             v[kChi2] = chi_paths2(*g, delta);
-            v[kChi3p] = chi_paths3(mol, *g, delta, true);
+            v[kChi3p] = chi_paths3(mol, *g, delta);
             v[kChi4p] = v[kChi3p] * std::pow(mean(delta) + 0.5, -0.5);
             v[kChi3c] = chi_clusters3(*g, delta);
             v[kChi4c] = chi_clusters4(*g, delta);
-            v[kChi4pc] = chi_path_clusters4(mol, *g, delta);
-            kappas(mol, *g, v[kChi3p]);
+            v[kChi4pc] = chi_path_clusters4(*g, delta);
+            kappas(mol, *g);
 
-            for (int h = 0; h < n; ++h) {
-                const int dv = chi_valence_electrons(mol->atoms[g->atom_of_heavy[h]].element) - g->total_h[h];
-                delta[h] = dv > 0 ? dv : 0.01;
-            }
+            kier_hall_valence_deltas(mol, *g, delta);
             v[kChi0v] = chi_atoms(delta);
             v[kChi1v] = chi_bonds(mol, *g, delta);
             v[kChi2v] = chi_paths2(*g, delta);
-            v[kChi3v] = chi_paths3(mol, *g, delta, true);
+            v[kChi3v] = chi_paths3(mol, *g, delta);
             v[kChi4v] = v[kChi3v] * std::pow(mean(delta) + 0.5, -0.5);
             return true;
         } catch (const std::bad_alloc&) {
@@ -79,20 +59,24 @@ struct ChiValues {
         }
     }
 
+    // Kier's kappa shape indices without the alpha correction, from the
+    // counts of one-, two- and three-bond paths (paths never revisit an atom).
     // 64-bit counts and double products: path counts of large molecules
     // overflow 32 bits when squared.
-    void kappas(const molecule_t* mol, const HeavyGraph& g, double chi3p) {
+    void kappas(const molecule_t* mol, const HeavyGraph& g) {
         const int64_t n = g.num_heavy;
-        int64_t m = 0;
-        for_each_heavy_bond(mol, g, [&m](int, int) { ++m; });
+        int64_t p1 = 0;
+        for_each_heavy_bond(mol, g, [&p1](int, int) { ++p1; });
         int64_t p2 = 0;
         for (const int d : g.degree) p2 += static_cast<int64_t>(d) * (d - 1) / 2;
+        const int64_t p3 = count_paths3(mol, g);
         const double nd = static_cast<double>(n);
-        if (m > 0 && n > 1) v[kKappa1] = (nd - 1) * (nd - 1) / (static_cast<double>(m) * static_cast<double>(m));
-        if (p2 > 0 && n > 2) v[kKappa2] = (nd - 1) * (nd - 2) / (static_cast<double>(p2) * static_cast<double>(p2));
-        if (n > 3 && chi3p >= 0.001) {
-            const double d = chi3p * chi3p < 1.0 ? 1.0 : std::pow(chi3p, 4);
-            v[kKappa3] = (nd - 1) * (nd - 3) / d;
+        auto sq = [](double x) { return x * x; };
+        if (p1 > 0) v[kKappa1] = nd * sq(nd - 1) / sq(static_cast<double>(p1));
+        if (p2 > 0) v[kKappa2] = (nd - 1) * sq(nd - 2) / sq(static_cast<double>(p2));
+        if (p3 > 0) {
+            const double top = n % 2 == 1 ? (nd - 1) * sq(nd - 3) : (nd - 3) * sq(nd - 2);
+            v[kKappa3] = top / sq(static_cast<double>(p3));
         }
     }
 };
@@ -132,19 +116,19 @@ void descriptors_register_chi() {
         {"Chi0", "Zero-order connectivity", P, D, &chi_0},
         {"Chi1", "First-order connectivity", P, D, &chi_1},
         {"Chi2", "Second-order path connectivity", P, D, &chi_2},
-        {"Chi3p", "Third-order path connectivity", P, D, &chi_3p},
+        {"Chi3p", "Third-order path connectivity (paths of four distinct atoms)", P, D, &chi_3p},
         {"Chi4p", "Fourth-order path connectivity (scaled from Chi3p)", P, D, &chi_4p},
         {"Chi0v", "Zero-order valence connectivity", P, D, &chi_0v},
         {"Chi1v", "First-order valence connectivity", P, D, &chi_1v},
-        {"Chi2v", "Second-order valence path connectivity", P, D, &chi_2v},
-        {"Chi3v", "Third-order valence path connectivity", P, D, &chi_3v},
+        {"Chi2v", "Second-order valence path connectivity (Kier-Hall valence deltas)", P, D, &chi_2v},
+        {"Chi3v", "Third-order valence path connectivity (Kier-Hall valence deltas)", P, D, &chi_3v},
         {"Chi4v", "Fourth-order valence path connectivity (scaled from Chi3v)", P, D, &chi_4v},
         {"Chi3c", "Third-order cluster connectivity", P, D, &chi_3c},
         {"Chi4c", "Fourth-order cluster connectivity", P, D, &chi_4c},
-        {"Chi4pc", "Fourth-order path-cluster connectivity", P, D, &chi_4pc},
-        {"Kappa1", "First kappa shape index", P, D, &kappa_1},
-        {"Kappa2", "Second kappa shape index", P, D, &kappa_2},
-        {"Kappa3", "Third kappa shape index", P, D, &kappa_3},
+        {"Chi4pc", "Fourth-order path-cluster connectivity (each subgraph once)", P, D, &chi_4pc},
+        {"Kappa1", "Kier's first kappa shape index n (n-1)^2 / P1^2, no alpha correction", P, D, &kappa_1},
+        {"Kappa2", "Kier's second kappa shape index (n-1)(n-2)^2 / P2^2, no alpha correction", P, D, &kappa_2},
+        {"Kappa3", "Kier's third kappa shape index from the count of 3-bond paths, no alpha correction", P, D, &kappa_3},
     };
     register_family(kSpecs);
 }

@@ -6,8 +6,11 @@
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
+#include <vector>
 
 namespace vorel::desc {
 
@@ -24,7 +27,11 @@ bool has_direction_mark(const molecule_t* mol, int atom_idx, int except_bond) {
     for (int k = 0; k < atom.num_neighbors; ++k) {
         const int b = atom.neighbor_bonds[k];
         if (b == except_bond || b < 0 || b >= mol->num_bonds) continue;
-        if (mol->bonds[b].type == BOND_UP || mol->bonds[b].type == BOND_DOWN) return true;
+        const bond_t& bond = mol->bonds[b];
+        // A mark inside an aromatic ring survives only in stereo_type: the
+        // bond itself became aromatic.
+        if (bond.type == BOND_UP || bond.type == BOND_DOWN) return true;
+        if (bond.stereo_type == BOND_UP || bond.stereo_type == BOND_DOWN) return true;
     }
     return false;
 }
@@ -108,6 +115,57 @@ AtomView view_atom(const molecule_t* mol, int idx) {
     return v;
 }
 
+// Ring members actually stored (a ring record holds at most RING_MAX_SIZE).
+int stored_size(const ring_t& ring) { return ring.size < 0 ? 0 : std::min(ring.size, RING_MAX_SIZE); }
+
+}  // namespace
+
+// Two rings through the same atom share a bond exactly when they share a bond
+// at that atom.
+int64_t count_spiro_atoms(const molecule_t* mol) {
+    if (mol->num_rings < 2) return 0;
+    std::vector<std::vector<int>> rings_of(static_cast<std::size_t>(mol->num_atoms));
+    for (int r = 0; r < mol->num_rings; ++r) {
+        const ring_t& ring = mol->rings[r];
+        for (int k = 0; k < stored_size(ring); ++k) {
+            const int a = ring.atoms[k];
+            if (a >= 0 && a < mol->num_atoms) rings_of[a].push_back(r);
+        }
+    }
+    // The two ring bonds of ring r at atom a.
+    auto bonds_at = [&](int r, int a) {
+        const ring_t& ring = mol->rings[r];
+        const int size = stored_size(ring);
+        std::array<int, 2> out{-1, -1};
+        for (int k = 0; k < size; ++k) {
+            if (ring.atoms[k] == a) {
+                out[0] = ring.bonds[k];
+                out[1] = ring.bonds[(k + size - 1) % size];
+            }
+        }
+        return out;
+    };
+    int64_t count = 0;
+    for (int a = 0; a < mol->num_atoms; ++a) {
+        const auto& rings = rings_of[a];
+        bool spiro = false;
+        for (std::size_t x = 0; x < rings.size() && !spiro; ++x) {
+            const auto bx = bonds_at(rings[x], a);
+            for (std::size_t y = x + 1; y < rings.size() && !spiro; ++y) {
+                const auto by = bonds_at(rings[y], a);
+                bool shared = false;
+                for (const int p : bx)
+                    for (const int q : by) shared = shared || (p >= 0 && p == q);
+                spiro = !shared;
+            }
+        }
+        count += spiro;
+    }
+    return count;
+}
+
+namespace {
+
 struct CountValues {
     std::array<int64_t, kCountsSlotCount> v{};
 
@@ -140,7 +198,6 @@ struct CountValues {
                 if (atom.aromatic || (nb.double_bonds > 0 && nb.triple_bonds == 0)) ++at(kCount_SP2CarbonCount);
                 if (nb.triple_bonds > 0) ++at(kCount_SPCarbonCount);
                 if (nb.heavy_neighbors == 4) ++at(kCount_QuaternaryCarbonCount);
-                if (atom.num_neighbors == 4 && atom.ring_count == 2) ++at(kCount_SpiroAtomCount);
                 if (nb.double_to_oxygen && nb.single_to_protonated_oxygen) ++at(kCount_CarboxylCount);
                 if (nb.double_to_oxygen && nb.single_to_ester_oxygen) ++at(kCount_EsterCount);
                 if (nb.double_to_oxygen && nb.non_multiple_to_nitrogen) ++at(kCount_AmideCount);
@@ -229,17 +286,25 @@ struct CountValues {
             const ring_t& ring = mol->rings[r];
             bool hetero = false;
             bool all_carbon = true;
-            for (int k = 0; k < ring.size; ++k) {
+            for (int k = 0; k < stored_size(ring); ++k) {
                 const int a = ring.atoms[k];
                 if (a < 0 || a >= mol->num_atoms) continue;
                 const int z = mol->atoms[a].element;
                 if (z != ELEM_C && z != ELEM_H) hetero = true;
                 if (z != ELEM_C) all_carbon = false;
             }
-            bool has_double = false;
-            for (int k = 0; k < ring.size; ++k) {
+            // Saturated: single bonds only and no aromatic atom or bond.
+            bool unsaturated = false;
+            for (int k = 0; k < stored_size(ring); ++k) {
                 const int b = ring.bonds[k];
-                if (b >= 0 && b < mol->num_bonds && mol->bonds[b].type == BOND_DOUBLE) has_double = true;
+                const int a = ring.atoms[k];
+                if (a >= 0 && a < mol->num_atoms && mol->atoms[a].aromatic) unsaturated = true;
+                if (b < 0 || b >= mol->num_bonds) continue;
+                const bond_t& bond = mol->bonds[b];
+                if (bond.aromatic || bond.type == BOND_DOUBLE || bond.type == BOND_TRIPLE ||
+                    bond.type == BOND_AROMATIC) {
+                    unsaturated = true;
+                }
             }
             ++at(ring.aromatic ? kCount_AromaticRingCount : kCount_AliphaticRingCount);
             if (hetero) ++at(kCount_HeterocycleCount);
@@ -251,7 +316,7 @@ struct CountValues {
             if (ring.size >= 7) ++at(kCount_LargeRingCount);
             if (ring.aromatic && ring.size == 5) ++at(kCount_Aromatic5RingCount);
             if (ring.aromatic && ring.size == 6) ++at(kCount_Aromatic6RingCount);
-            if (!ring.aromatic && !has_double) ++at(kCount_SaturatedRingCount);
+            if (!ring.aromatic && !unsaturated) ++at(kCount_SaturatedRingCount);
             if (all_carbon) ++at(kCount_CarbocycleCount);
         }
     }
@@ -264,6 +329,11 @@ struct CountValues {
         count_atoms(mol, by_element, implicit_h_of_heavy, implicit_h_unsaturation);
         count_bonds(mol);
         count_rings(mol);
+        try {
+            at(kCount_SpiroAtomCount) = count_spiro_atoms(mol);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
 
 #define VOREL_COUNTS_ELEMENT(name, snake, description, z) \
     if constexpr ((z) > 0) v[kCount_##name] = by_element[z];

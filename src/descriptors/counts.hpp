@@ -159,7 +159,7 @@
     X(BranchPointCount, branch_point_count, "Number of heavy atoms with three or more neighbors", 0) \
     X(QuaternaryCarbonCount, quaternary_carbon_count, "Number of carbons with four heavy neighbors", 0) \
     X(BridgeheadAtomCount, bridgehead_atom_count, "Number of bridgehead atoms", 0) \
-    X(SpiroAtomCount, spiro_atom_count, "Number of spiro atoms", 0) \
+    X(SpiroAtomCount, spiro_atom_count, "Spiro atoms: atoms shared by two rings that share no bond", 0) \
     X(HBondDonorCount, hbond_donor_count, "H-bond donors (OH, NH)", 0) \
     X(HBondAcceptorCount, hbond_acceptor_count, "H-bond acceptors (N, O)", 0) \
     X(FormalChargeCount, formal_charge_count, "Number of atoms with a formal charge", 0) \
@@ -167,7 +167,7 @@
     X(NegativeChargeCount, negative_charge_count, "Number of negatively charged atoms", 0) \
     X(NetCharge, net_charge, "Net formal charge", 0) \
     X(ChiralCenterCount, chiral_center_count, "Number of atoms with a chirality mark", 0) \
-    X(StereoDoubleBondCount, stereo_double_bond_count, "Number of double bonds with E/Z stereo", 0) \
+    X(StereoDoubleBondCount, stereo_double_bond_count, "Double bonds with E/Z stereo, at aromatic atoms too", 0) \
     X(FragmentCount, fragment_count, "Number of disconnected fragments", 0) \
     X(UnsaturationCount, unsaturation_count, "Degree of unsaturation (DBE)", 0) \
     X(PrimaryAmineCount, primary_amine_count, "Number of primary amine nitrogens", 0) \
@@ -191,7 +191,7 @@
     X(AromaticCarbonCount, aromatic_carbon_count, "Number of aromatic carbons", 0) \
     X(Aromatic5RingCount, aromatic5_ring_count, "Number of aromatic 5-membered rings", 0) \
     X(Aromatic6RingCount, aromatic6_ring_count, "Number of aromatic 6-membered rings", 0) \
-    X(SaturatedRingCount, saturated_ring_count, "Number of saturated rings", 0) \
+    X(SaturatedRingCount, saturated_ring_count, "Rings of single bonds with no aromatic atom", 0) \
     X(CarbocycleCount, carbocycle_count, "Number of all-carbon rings", 0) \
     X(Degree2AtomCount, degree2_atom_count, "Number of heavy atoms with two heavy neighbors", 0) \
     X(Degree3AtomCount, degree3_atom_count, "Number of heavy atoms with three heavy neighbors", 0) \
@@ -213,5 +213,9 @@ enum CountsSlot : std::size_t { COUNTS_DESCRIPTORS(VOREL_COUNTS_SLOT) kCountsSlo
     vorel_status_t desc_##snake(const molecule_t* mol, descriptor_value_t* value);
 COUNTS_DESCRIPTORS(VOREL_COUNTS_DECLARE)
 #undef VOREL_COUNTS_DECLARE
+
+// Spiro atoms: atoms shared by two rings (of the molecule's ring set) that
+// share no bond. Throws std::bad_alloc.
+int64_t count_spiro_atoms(const molecule_t* mol);
 
 }  // namespace vorel::desc

@@ -45,7 +45,7 @@ constexpr std::array<SlotSpec, kCount> kRows = {{
     {"ChargeVariance", "Variance of partial charges", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
     {"RelativePositiveCharge", "Positive share of total absolute charge", DESC_CATEGORY_ELECTRONIC,
      DESC_VALUE_DOUBLE},
-    {"SumChi", "Sum of atomic electronegativities", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
+    {"SumChi", "Sum of atomic electronegativities, hydrogens included", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
     {"ChiPathSum", "Sum over bonds of geometric mean electronegativity", DESC_CATEGORY_ELECTRONIC,
      DESC_VALUE_DOUBLE},
     {"ChiAsymmetry", "Sum over bonds of electronegativity difference", DESC_CATEGORY_ELECTRONIC,
@@ -59,9 +59,9 @@ constexpr std::array<SlotSpec, kCount> kRows = {{
     {"EStateRange", "Range of simple E-state values", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
     {"MeanEState", "Mean simple E-state value", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
     {"EStateVariance", "Variance of simple E-state values", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
-    {"TotalPolarizability", "Sum of atomic polarizabilities", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
-    {"TotalMolarRefractivity", "Sum of atomic molar refractivities", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
-    {"MeanPolarizability", "Mean atomic polarizability", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
+    {"TotalPolarizability", "Sum of atomic polarizabilities, hydrogens included (implicit or written)", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
+    {"TotalMolarRefractivity", "Sum of atomic molar refractivities, hydrogens included", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
+    {"MeanPolarizability", "Mean atomic polarizability over all atoms and hydrogens", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
     {"PolMRRatio", "Polarizability to molar refractivity ratio", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
     {"HeavyPolarizability", "Sum of heavy-atom polarizabilities", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
     {"ElectronicChi", "Electronegativity-weighted connectivity", DESC_CATEGORY_ELECTRONIC, DESC_VALUE_DOUBLE},
@@ -126,17 +126,25 @@ void fill_electronic(const molecule_t* mol, const ElectronicCharges& charges, co
     fill_charge_terms(charges.q, v);
     fill_estate_terms(estates.s, v);
 
-    double sum_en = 0.0, weighted_position = 0.0;
+    // Implicit hydrogens add to the sums what written hydrogen atoms add.
+    const double h_en = electronic_electronegativity(ELEM_H);
+    const double h_pol = electronic_polarizability(ELEM_H);
+    const double h_mr = electronic_molar_refractivity(ELEM_H);
+    double sum_en = 0.0, atom_en = 0.0, weighted_position = 0.0;
     double sum_pol = 0.0, sum_mr = 0.0;
+    int with_implicit_h = n;
     for (int i = 0; i < n; ++i) {
         const atom_t& atom = mol->atoms[i];
         const int element = atom.element;
         const double en = electronic_electronegativity(element);
         const double pol = electronic_polarizability(element);
-        sum_en += en;
+        const int implicit_h = std::max(atom.implicit_h_count, 0);
+        with_implicit_h += implicit_h;
+        sum_en += en + implicit_h * h_en;
+        atom_en += en;
         weighted_position += i * en;
-        sum_pol += pol;
-        sum_mr += electronic_molar_refractivity(element);
+        sum_pol += pol + implicit_h * h_pol;
+        sum_mr += electronic_molar_refractivity(element) + implicit_h * h_mr;
         if (element != ELEM_H) {
             v[kHeavyPolarizability] += pol;
             const int heavy = terms::heavy_neighbor_count(mol, atom);
@@ -151,11 +159,11 @@ void fill_electronic(const molecule_t* mol, const ElectronicCharges& charges, co
     v[kSumChi] = sum_en;
     v[kTotalPolarizability] = sum_pol;
     v[kTotalMolarRefractivity] = sum_mr;
-    v[kMeanPolarizability] = mean_or_zero(sum_pol, n);
+    v[kMeanPolarizability] = mean_or_zero(sum_pol, with_implicit_h);
     v[kPolMRRatio] = sum_mr <= 0.001 ? 0.0 : sum_pol / sum_mr;
 
     if (n > 0) {
-        const double centre = sum_en > 0.0 ? weighted_position / sum_en : 0.0;
+        const double centre = atom_en > 0.0 ? weighted_position / atom_en : 0.0;
         double spread = 0.0;
         for (int i = 0; i < n; ++i) {
             const double offset = i - centre;

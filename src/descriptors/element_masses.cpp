@@ -944,4 +944,17 @@ double atom_mass(int atomic_number, int mass_number, bool monoisotopic) {
     return monoisotopic ? monoisotopic_mass(atomic_number) : standard_atomic_weight(atomic_number);
 }
 
+double atom_mass(const atom_t& atom) { return atom_mass(atom.element, atom.isotope, false); }
+
+double molecular_mass(const molecule_t* mol) {
+    if (mol == nullptr) return 0.0;
+    double total = 0.0;
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        const atom_t& atom = mol->atoms[i];
+        total += atom_mass(atom);
+        if (atom.implicit_h_count > 0) total += kHydrogenMass * atom.implicit_h_count;
+    }
+    return total;
+}
+
 }  // namespace vorel::desc

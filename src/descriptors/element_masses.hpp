@@ -4,6 +4,9 @@
 // One table for every descriptor that weighs atoms.
 #pragma once
 
+#include "vorel/atom.h"
+#include "vorel/molecule.h"
+
 namespace vorel::desc {
 
 namespace element_mass_data {
@@ -32,5 +35,16 @@ double isotope_mass(int atomic_number, int mass_number);
 // isotope), else the standard atomic weight (`monoisotopic` false) or the
 // monoisotopic mass (`monoisotopic` true).
 double atom_mass(int atomic_number, int mass_number, bool monoisotopic);
+
+// The mass of an implicit hydrogen in average-mass sums.
+inline constexpr double kHydrogenMass = 1.008;
+
+// An atom's average mass as written: atom_mass(element, isotope, false).
+// Implicit hydrogens are not included.
+double atom_mass(const atom_t& atom);
+
+// Sum of atom_mass over the atoms plus kHydrogenMass per implicit hydrogen:
+// written and implicit hydrogens weigh the same.
+double molecular_mass(const molecule_t* mol);
 
 }  // namespace vorel::desc

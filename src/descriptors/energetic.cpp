@@ -10,6 +10,7 @@
 // table contribute 0 to their sums.
 #include "descriptors/energetic.hpp"
 
+#include "descriptors/element_masses.hpp"
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 
@@ -24,7 +25,6 @@ namespace vorel::desc {
 namespace {
 
 struct EnergeticProps {
-    double mass;
     double chi;  // electronegativity
     double pol;  // polarizability
     double ea;   // electron affinity
@@ -40,20 +40,20 @@ struct EnergeticRow {
 };
 
 constexpr std::array<EnergeticRow, 14> kEnergeticRows = {{
-    {ELEM_H, {1.008, 2.2, 0.667, 0.754, 1.2, 1.057, 13.598, 0}},
-    {ELEM_B, {10.811, 2.04, 3.03, 0.277, 1.92, 3.71, 8.298, -5.0}},
-    {ELEM_C, {12.011, 2.55, 1.76, 1.262, 1.7, 2.503, 11.26, 8.4}},
-    {ELEM_N, {14.007, 3.04, 1.1, -0.07, 1.55, 2.262, 14.534, -20.0}},
-    {ELEM_O, {15.999, 3.44, 0.802, 1.461, 1.52, 1.607, 13.618, -25.0}},
-    {ELEM_F, {18.998, 3.98, 0.557, 3.401, 1.47, 0.997, 17.422, -15.0}},
-    {ELEM_Si, {28.086, 1.9, 5.38, 1.389, 2.1, 6.84, 8.151, 5.0}},
-    {ELEM_P, {30.974, 2.19, 3.63, 0.746, 1.8, 6.92, 10.486, -10.0}},
-    {ELEM_S, {32.065, 2.58, 2.9, 2.077, 1.8, 7.365, 10.36, -5.0}},
-    {ELEM_Cl, {35.453, 3.16, 2.18, 3.612, 1.75, 5.853, 12.967, 5.0}},
-    {ELEM_As, {74.922, 2.18, 4.31, 0.804, 1.85, 6.28, 9.815, 5.0}},
-    {ELEM_Se, {78.96, 2.55, 3.77, 2.02, 1.9, 7.99, 9.752, 3.0}},
-    {ELEM_Br, {79.904, 2.96, 3.05, 3.364, 1.85, 8.927, 11.814, 7.0}},
-    {ELEM_I, {126.904, 2.66, 4.7, 3.059, 1.98, 13.9, 10.451, 10.0}},
+    {ELEM_H, {2.2, 0.667, 0.754, 1.2, 1.057, 13.598, 0}},
+    {ELEM_B, {2.04, 3.03, 0.277, 1.92, 3.71, 8.298, -5.0}},
+    {ELEM_C, {2.55, 1.76, 1.262, 1.7, 2.503, 11.26, 8.4}},
+    {ELEM_N, {3.04, 1.1, -0.07, 1.55, 2.262, 14.534, -20.0}},
+    {ELEM_O, {3.44, 0.802, 1.461, 1.52, 1.607, 13.618, -25.0}},
+    {ELEM_F, {3.98, 0.557, 3.401, 1.47, 0.997, 17.422, -15.0}},
+    {ELEM_Si, {1.9, 5.38, 1.389, 2.1, 6.84, 8.151, 5.0}},
+    {ELEM_P, {2.19, 3.63, 0.746, 1.8, 6.92, 10.486, -10.0}},
+    {ELEM_S, {2.58, 2.9, 2.077, 1.8, 7.365, 10.36, -5.0}},
+    {ELEM_Cl, {3.16, 2.18, 3.612, 1.75, 5.853, 12.967, 5.0}},
+    {ELEM_As, {2.18, 4.31, 0.804, 1.85, 6.28, 9.815, 5.0}},
+    {ELEM_Se, {2.55, 3.77, 2.02, 1.9, 7.99, 9.752, 3.0}},
+    {ELEM_Br, {2.96, 3.05, 3.364, 1.85, 8.927, 11.814, 7.0}},
+    {ELEM_I, {2.66, 4.7, 3.059, 1.98, 13.9, 10.451, 10.0}},
 }};
 
 // Indexed by atomic number 0..53; zero entries are missing values.
@@ -67,7 +67,6 @@ constexpr std::array<EnergeticProps, 54> kEnergeticTable = [] {
 // defaults, except electron affinity and hydration energy, which are used as
 // tabulated (0 when missing).
 constexpr EnergeticProps with_defaults(EnergeticProps p) {
-    if (p.mass == 0) p.mass = 12.011;
     if (p.chi == 0) p.chi = 2.55;
     if (p.pol == 0) p.pol = 1.76;
     if (p.radius == 0) p.radius = 1.7;
@@ -175,12 +174,13 @@ energetic_stats_t collect_stats(const molecule_t* mol) {
         s.sum_pol += p.pol;
         s.sum_mr += p.mr;
         s.sum_ip += p.ip;
-        s.sum_mass += p.mass;
+        const double mass = atom_mass(atom);
+        s.sum_mass += mass;
         ++s.n_total;
 
-        s.atom_mass += p.mass;
+        s.atom_mass += mass;
         s.atom_chi += p.chi;
-        s.mass_position += i * p.mass;
+        s.mass_position += i * mass;
         s.chi_position += i * p.chi;
         if (is_hydrophobic(e)) {
             s.hydrophobic_position += i;
@@ -203,7 +203,7 @@ energetic_stats_t collect_stats(const molecule_t* mol) {
         s.sum_chi_sq_over_r += p.chi * p.chi / p.radius;
         if (is_polar(e)) {
             ++s.n_polar;
-            s.sum_polar_mass += p.mass;
+            s.sum_polar_mass += mass;
         }
         if (is_hydrophobic(e)) ++s.n_hydrophobic;
         if (e == ELEM_N || e == ELEM_O) {
@@ -224,7 +224,7 @@ energetic_stats_t collect_stats(const molecule_t* mol) {
         s.n_total += implicit_h;
         s.sum_mr += kImplicitH.mr * implicit_h;
         s.sum_radius += kImplicitH.radius * implicit_h;
-        s.sum_mass += kImplicitH.mass * implicit_h;
+        s.sum_mass += kHydrogenMass * implicit_h;
         s.sum_ea += kImplicitH.ea * implicit_h;
         s.sum_ip += kImplicitH.ip * implicit_h;
         s.sum_pol += kImplicitH.pol * implicit_h;
@@ -232,7 +232,7 @@ energetic_stats_t collect_stats(const molecule_t* mol) {
 
         s.hansen_d += p.pol;
         if (e != ELEM_C && r.tabulated_chi) s.hansen_p += p.chi - 2.55;
-        if (heavy_neighbors <= 1) s.terminal_mass += p.mass;
+        if (heavy_neighbors <= 1) s.terminal_mass += mass;
     }
 
     for (int b = 0; b < mol->num_bonds; ++b) {
@@ -256,7 +256,7 @@ energetic_stats_t collect_stats(const molecule_t* mol) {
     double polar_sq = 0;
     for (int i = 0; i < num_atoms; ++i) {
         const element_t e = mol->atoms[i].element;
-        const double m = energetic_props(e).mass;
+        const double m = atom_mass(mol->atoms[i]);
         const double x = i - c;
         s.moment2 += m * x * x;
         s.moment3 += m * x * x * x;

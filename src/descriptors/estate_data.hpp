@@ -2,16 +2,14 @@
 // E-state sums family and any other family that reads per-atom E-states:
 //   const EStateIndices* es = shared_data<EStateIndices>(mol);
 //
-// Intrinsic state of a heavy atom: I = (Zv - h) * (2 / N)^2 / delta + 1, with
-// Zv valence electrons (4 for an element without an entry), N the principal
-// quantum number (factor 1 when unknown), h its total hydrogens and delta its
-// heavy neighbours (1 when it has none). E-state: S_i = I_i + sum over the
-// other heavy atoms j at 1..99 bonds of (I_i - I_j) / (d_ij + 1)^2, j in atom
-// order. Distances come from one breadth-first search per heavy atom over all
-// atoms, hydrogen atoms included, cut at 99 bonds. Hydrogen atoms get 0.
-//
-// Computed for molecules of any size (one search per heavy atom, n^2 pair
-// terms); the sums family itself reports 0 above its 512-atom limit.
+// Kier-Hall intrinsic state of a heavy atom: I = ((2 / N)^2 (Zv - h) + 1) / d,
+// with Zv the valence electrons and N the principal quantum number from the
+// element's place in the periodic table (the wildcard counts Zv 4, factor 1),
+// h its total hydrogens and d its heavy neighbours (1 when it has none). E-state: S_i = I_i + sum over the
+// other heavy atoms j it reaches of (I_i - I_j) / (d_ij + 1)^2, j in atom
+// order, with d_ij the distance in bonds through heavy atoms (one
+// breadth-first search per heavy atom). Hydrogen atoms get 0. Exact at every
+// size: O(n m) searches and n^2 pair terms, linear memory.
 #pragma once
 
 #include "descriptors/family.hpp"
@@ -21,8 +19,6 @@
 namespace vorel::desc {
 
 struct EStateIndices {
-    static constexpr int kMaxDistance = 99;
-
     std::vector<double> intrinsic;  // per atom, 0 for hydrogen
     std::vector<double> value;      // per atom E-state S, 0 for hydrogen
     std::vector<int> total_h;       // per atom total hydrogens (implicit plus H neighbours)

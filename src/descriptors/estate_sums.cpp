@@ -1,8 +1,7 @@
 // E-state sums: 32 sums and statistics of the heavy atoms' E-state values
 // (estate_data.hpp), computed in one pass into the family's per-thread cache.
 //
-// Size limit: a molecule with no atoms, or with more than 512 atoms (hydrogen
-// atoms included), gives 0 for all 32 values. A molecule of hydrogens only has
+// A molecule with no atoms gives 0 for all 32 values; one of hydrogens only has
 // no heavy atoms: its means and averages are 0 as well.
 #include "descriptors/estate_sums.hpp"
 
@@ -18,7 +17,6 @@ namespace vorel::desc {
 
 namespace {
 
-constexpr int kMaxAtoms = 512;
 constexpr std::size_t kCount = 32;
 
 enum Slot : std::size_t {
@@ -138,7 +136,7 @@ using Cache = FamilyCache<kCount, &descriptors_compute_estate_sums_all>;
 int descriptors_compute_estate_sums_all(const molecule_t* mol, descriptor_value_t* values) {
     if (mol == nullptr || values == nullptr) return VOREL_ERROR_INVALID_INPUT;
     std::array<double, kCount> v{};
-    if (mol->num_atoms > 0 && mol->num_atoms <= kMaxAtoms) {
+    if (mol->num_atoms > 0) {
         try {
             const EStateIndices* es = shared_data<EStateIndices>(mol);
             if (es == nullptr) return -1;

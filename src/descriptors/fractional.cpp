@@ -2,12 +2,13 @@
 // shares of the heavy atoms in classes of an atomic property, and shares of
 // the heavy-atom bonds of a kind. One convention for the whole family:
 //  - mass fractions divide by the molecular weight including implicit
-//    hydrogens (molecule_calc_weight); an atom's mass is its isotope number
-//    when one is written, else its element's standard atomic mass;
+//    hydrogens (molecular_mass); an atom's mass is its isotope's exact mass
+//    when one is written, else its element's standard atomic weight;
 //  - atom fractions divide by the number of heavy atoms;
 //  - bond fractions divide by the number of bonds between heavy atoms;
 //  - a fraction with a zero denominator is 0.
 // All 61 values are computed in one pass and cached per thread.
+#include "descriptors/element_masses.hpp"
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 #include "descriptors/element_props.hpp"
@@ -52,10 +53,6 @@ double bond_order(bond_type_t type) {
 
 bool is_multiple(bond_type_t type) { return bond_order(type) > 1.0; }
 
-double atom_mass(const atom_t& a) {
-    return a.isotope > 0 ? static_cast<double>(a.isotope) : element_atomic_mass(a.element);
-}
-
 // What the bonds of one heavy atom say.
 struct AtomBonds {
     bool double_bond = false, triple_bond = false, aromatic_bond = false, polar_bond = false;
@@ -68,7 +65,7 @@ int fractional_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
     const HeavyGraph& g = *graph;
     const int n = g.num_heavy;
     std::array<double, kFractionalCount> v{};
-    const double mw = molecule_calc_weight(mol);
+    const double mw = molecular_mass(mol);
 
     double en_sum = 0.0;
     for (int h = 0; h < n; ++h) en_sum += atomic_props(mol->atoms[g.atom_of_heavy[h]].element).en;

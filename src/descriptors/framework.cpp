@@ -138,10 +138,10 @@ double symmetry_index(const molecule_t* mol, const HeavyGraph& g, Scratch& s) {
 int framework_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
     std::array<double, kFrameworkCount> v{};
     const HeavyGraph* graph = shared_data<HeavyGraph>(mol);
-    const HeavyDistances* dist = shared_data<HeavyDistances>(mol);
-    if (graph == nullptr || dist == nullptr) return -1;
-    // The distances were computed after the graph; both are per molecule and
-    // the graph stays valid (another request for it would be for this molecule).
+    const HeavyEccentricities* ecc = shared_data<HeavyEccentricities>(mol);
+    if (graph == nullptr || ecc == nullptr) return -1;
+    // The eccentricities were computed after the graph; both are per molecule
+    // and the graph stays valid (another request for it would be for this molecule).
     const HeavyGraph& g = *graph;
     const int n = g.num_heavy;
     thread_local Scratch s;
@@ -346,8 +346,7 @@ int framework_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
     const int components = label_groups(g, s.member, s.group, s.queue);
     component_max.assign(static_cast<std::size_t>(components), 0);
     for (int i = 0; i < n; ++i) {
-        int e = 0;
-        for (int j = 0; j < n; ++j) e = std::max(e, dist->at(i, j));
+        const int e = ecc->eccentricity[i];
         eccentricity[i] = e;
         component_max[s.group[i]] = std::max(component_max[s.group[i]], e);
     }

@@ -1,21 +1,21 @@
 // Graph statistics of the hydrogen-suppressed molecular graph: size and
 // density, degree distribution, distances and eccentricities, betweenness and
-// closeness, clustering, spectral estimates, cycles and connectivity. Small
-// graphs get exact values, larger ones closed-form estimates (limits in
-// graph.hpp). All 30 values come from one pass into the family's per-thread
-// cache.
+// closeness, clustering, spectral estimates, cycles and connectivity.
+// Distances, betweenness and girth are exact at every size. All 30 values come
+// from one pass into the family's per-thread cache.
 #include "descriptors/graph.hpp"
 
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 #include "descriptors/molecule_facts.hpp"
+#include "descriptors/topology_data.hpp"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 namespace vorel::desc {
 namespace {
@@ -30,148 +30,97 @@ bool is_polar(element_t e) {
     }
 }
 
-// Connected groups of heavy atoms, by breadth-first search.
-int count_components(const HeavyGraph& g) {
-    std::array<bool, kGraphMaxVertices> seen{};
-    std::array<int, kGraphMaxVertices> queue{};
-    int components = 0;
-    for (int start = 0; start < g.num_heavy; ++start) {
-        if (seen[start]) continue;
-        ++components;
-        int head = 0, tail = 0;
-        seen[start] = true;
-        queue[tail++] = start;
-        while (head < tail) {
-            for (const int w : g.neighbors(queue[head++])) {
-                if (!seen[w]) {
-                    seen[w] = true;
-                    queue[tail++] = w;
-                }
-            }
-        }
-    }
-    return components;
-}
-
-// Degree assortativity over the heavy bonds, taking atom1 as one end and
-// atom2 as the other. Sums are exact integers, so a regular graph has exactly
-// zero variance and gives 0.
+// Degree assortativity: Pearson correlation of the degrees at the two ends of
+// each heavy bond, every bond taken in both directions so that the value does
+// not depend on which atom is written first. Sums are exact integers, so a
+// regular graph has exactly zero variance and gives 0.
 double degree_assortativity(const molecule_t* mol, const HeavyGraph& g) {
-    long long edges = 0, sum_a = 0, sum_b = 0, sum_aa = 0, sum_bb = 0, sum_ab = 0;
-    for (int j = 0; j < mol->num_bonds; ++j) {
-        const bond_t& bond = mol->bonds[j];
-        if (bond.atom1 < 0 || bond.atom1 >= mol->num_atoms || bond.atom2 < 0 || bond.atom2 >= mol->num_atoms) continue;
-        const int ha = g.heavy_of_atom[bond.atom1];
-        const int hb = g.heavy_of_atom[bond.atom2];
-        if (ha < 0 || hb < 0) continue;
+    long long ends = 0, sum = 0, sum_sq = 0, sum_product = 0;
+    for_each_heavy_bond(mol, g, [&](int ha, int hb) {
         const long long da = g.degree[ha], db = g.degree[hb];
-        ++edges;
-        sum_a += da;
-        sum_b += db;
-        sum_aa += da * da;
-        sum_bb += db * db;
-        sum_ab += da * db;
-    }
-    if (edges == 0) return 0.0;
-    const long long var_a = edges * sum_aa - sum_a * sum_a;  // edges^2 x variance
-    const long long var_b = edges * sum_bb - sum_b * sum_b;
-    if (var_a <= 0 || var_b <= 0) return 0.0;
-    const double covariance = static_cast<double>(edges * sum_ab - sum_a * sum_b);
-    return covariance / std::sqrt(static_cast<double>(var_a) * static_cast<double>(var_b));
+        ends += 2;
+        sum += da + db;
+        sum_sq += da * da + db * db;
+        sum_product += 2 * da * db;
+    });
+    if (ends == 0) return 0.0;
+    const long long variance = ends * sum_sq - sum * sum;  // ends^2 x variance
+    if (variance <= 0) return 0.0;
+    return static_cast<double>(ends * sum_product - sum * sum) / static_cast<double>(variance);
 }
 
 struct ExactPaths {
     double diameter = 0, radius = 0, mean_eccentricity = 0, wiener_index = 0, mean_path_length = 0;
-    std::array<double, kGraphExactBetweennessLimit> betweenness{};
-    int shortest_cycle = 0;  // 0 when none was searched or found
+    std::vector<double> betweenness;
+    int shortest_cycle = 0;  // 0 when the graph has no cycle
 };
 
-// Breadth-first search from every vertex (n <= 60), one layer at a time on
-// bit masks of heavy-atom numbers: eccentricities and distance sums; for
-// n <= 30 also Brandes' betweenness (shortest-path counts, dependencies
-// accumulated from the farthest layer back; a vertex's predecessors are its
-// neighbours one layer closer to the source) and the shortest cycle (a
-// non-tree edge v-w closes a cycle of dist(v) + dist(w) + 1: an edge inside
-// layer l gives 2l + 1, a vertex of layer l with two neighbours in layer l - 1
-// gives 2l).
-using Mask = uint64_t;
-static_assert(kGraphExactDistanceLimit <= 64);
-
-Mask bit(int v) { return Mask{1} << v; }
-
+// One breadth-first search per vertex over the adjacency lists, O(n m) time
+// and O(n) memory at any size: eccentricities and distance sums, Brandes'
+// betweenness (shortest-path counts forward, dependencies accumulated from the
+// farthest vertex back; a vertex's predecessors are its neighbours one layer
+// closer to the source) and the girth (an edge inside layer l closes a cycle
+// of 2l + 1, a vertex of layer l with two neighbours in layer l - 1 one of 2l;
+// the smallest over all sources is the shortest cycle).
 ExactPaths exact_paths(const HeavyGraph& g) {
     const int n = g.num_heavy;
-    const bool small = n <= kGraphExactBetweennessLimit;
     ExactPaths out;
-    std::array<Mask, kGraphExactDistanceLimit> adjacent{};
-    for (int v = 0; v < n; ++v) {
-        for (const int w : g.neighbors(v)) adjacent[v] |= bit(w);
-    }
-    std::array<Mask, kGraphExactDistanceLimit> layer{};
-    std::array<double, kGraphExactBetweennessLimit> sigma{}, delta{};
-    int max_ecc = 0, min_positive_ecc = n, ecc_sum = 0;
-    long long distance_total = 0, reached_pairs = 0;
-    int shortest_cycle = n + 1;
+    out.betweenness.assign(static_cast<std::size_t>(n), 0.0);
+    std::vector<int> dist(static_cast<std::size_t>(n), -1);
+    std::vector<int> order(static_cast<std::size_t>(n));
+    std::vector<double> sigma(static_cast<std::size_t>(n), 0.0);
+    std::vector<double> delta(static_cast<std::size_t>(n), 0.0);
+    int max_ecc = 0, min_positive_ecc = n, shortest_cycle = n + 1;
+    long long ecc_sum = 0, distance_total = 0, reached_pairs = 0;
     for (int s = 0; s < n; ++s) {
-        Mask visited = bit(s);
-        int depth = 0;
-        layer[0] = bit(s);
-        for (;;) {
-            Mask next = 0;
-            int count = 0;  // vertices of this layer
-            for (Mask f = layer[depth]; f != 0; f &= f - 1, ++count) next |= adjacent[std::countr_zero(f)];
-            if (depth > 0) {
-                distance_total += static_cast<long long>(depth) * count;
-                reached_pairs += count;
+        int head = 0, tail = 0;
+        dist[s] = 0;
+        sigma[s] = 1.0;
+        order[tail++] = s;
+        while (head < tail) {
+            const int v = order[head++];
+            const int l = dist[v];
+            int predecessors = 0;
+            for (const int w : g.neighbors(v)) {
+                if (dist[w] < 0) {
+                    dist[w] = l + 1;
+                    sigma[w] = 0.0;
+                    order[tail++] = w;
+                }
+                if (dist[w] == l + 1) sigma[w] += sigma[v];
+                else if (dist[w] == l - 1) ++predecessors;
+                else if (dist[w] == l) shortest_cycle = std::min(shortest_cycle, 2 * l + 1);
             }
-            next &= ~visited;
-            if (next == 0) break;
-            layer[++depth] = next;
-            visited |= next;
+            if (predecessors >= 2) shortest_cycle = std::min(shortest_cycle, 2 * l);
+            distance_total += l;
         }
+        const int depth = dist[order[tail - 1]];
+        reached_pairs += tail - 1;
         max_ecc = std::max(max_ecc, depth);
         if (depth > 0) min_positive_ecc = std::min(min_positive_ecc, depth);
         ecc_sum += depth;
-        if (!small) continue;
 
-        sigma[s] = 1.0;
-        for (int l = 1; l <= depth; ++l) {
-            for (Mask f = layer[l]; f != 0; f &= f - 1) {
-                const int w = std::countr_zero(f);
-                const Mask predecessors = adjacent[w] & layer[l - 1];
-                if (adjacent[w] & layer[l]) shortest_cycle = std::min(shortest_cycle, 2 * l + 1);
-                const bool two_or_more = (predecessors & (predecessors - 1)) != 0;
-                if (two_or_more) shortest_cycle = std::min(shortest_cycle, 2 * l);
-                double paths = 0.0;
-                for (Mask p = predecessors; p != 0; p &= p - 1) paths += sigma[std::countr_zero(p)];
-                sigma[w] = paths;
+        for (int k = 0; k < tail; ++k) delta[order[k]] = 0.0;
+        for (int k = tail - 1; k >= 1; --k) {
+            const int w = order[k];
+            // Dependency per shortest path through w; most vertices have one
+            // shortest path from the source, which spares the division.
+            const double share = sigma[w] == 1.0 ? 1.0 + delta[w] : (1.0 + delta[w]) / sigma[w];
+            for (const int v : g.neighbors(w)) {
+                if (dist[v] == dist[w] - 1) delta[v] += sigma[v] * share;
             }
+            out.betweenness[w] += delta[w];
         }
-        for (Mask f = visited; f != 0; f &= f - 1) delta[std::countr_zero(f)] = 0.0;
-        for (int l = depth; l >= 1; --l) {
-            for (Mask f = layer[l]; f != 0; f &= f - 1) {
-                const int w = std::countr_zero(f);
-                // Dependency per shortest path through w; most vertices have one
-                // shortest path from the source, which spares the division.
-                const double share = sigma[w] == 1.0 ? 1.0 + delta[w] : (1.0 + delta[w]) / sigma[w];
-                for (Mask p = adjacent[w] & layer[l - 1]; p != 0; p &= p - 1) {
-                    const int v = std::countr_zero(p);
-                    delta[v] += sigma[v] * share;
-                }
-                out.betweenness[w] += delta[w];
-            }
-        }
+        for (int k = 0; k < tail; ++k) dist[order[k]] = -1;
     }
-    if (small) {
-        for (int v = 0; v < n; ++v) out.betweenness[v] *= 0.5;  // each pair was counted in both directions
-    }
+    for (double& b : out.betweenness) b *= 0.5;  // each pair was counted in both directions
     out.diameter = max_ecc;
     out.radius = min_positive_ecc < n ? min_positive_ecc : 0;
     out.mean_eccentricity = static_cast<double>(ecc_sum) / n;
     out.wiener_index = 0.5 * static_cast<double>(distance_total);
     out.mean_path_length =
         reached_pairs > 0 ? static_cast<double>(distance_total) / static_cast<double>(reached_pairs) : 0.0;
-    out.shortest_cycle = small && shortest_cycle <= n ? shortest_cycle : 0;
+    out.shortest_cycle = shortest_cycle <= n ? shortest_cycle : 0;
     return out;
 }
 
@@ -185,8 +134,7 @@ struct Clustering {
 
 Clustering clustering(const HeavyGraph& g) {
     Clustering out;
-    std::array<int, kGraphMaxVertices> mark;
-    mark.fill(-1);
+    std::vector<int> mark(static_cast<std::size_t>(g.num_heavy), -1);
     double local_sum = 0.0;
     for (int u = 0; u < g.num_heavy; ++u) {
         const auto nbs = g.neighbors(u);
@@ -215,28 +163,23 @@ bool collect_graph_stats(const molecule_t* mol, graph_stats_t& stats) {
     if (heavy_graph == nullptr) return false;
     const HeavyGraph& g = *heavy_graph;
     const int n = g.num_heavy;
-    if (n < 2 || n > kGraphMaxVertices) {
+    if (n < 2) {
         stats.n_vertices = n;
         stats.is_connected = 1;
         stats.n_components = 1;
         return true;
     }
-    int m = 0;
-    for (int j = 0; j < mol->num_bonds; ++j) {
-        const bond_t& bond = mol->bonds[j];
-        if (bond.atom1 < 0 || bond.atom1 >= mol->num_atoms || bond.atom2 < 0 || bond.atom2 >= mol->num_atoms) continue;
-        m += g.heavy_of_atom[bond.atom1] >= 0 && g.heavy_of_atom[bond.atom2] >= 0;
-    }
+    const int m = g.num_bonds();
     const double nd = n;
     stats.n_vertices = n;
     stats.n_edges = m;
     stats.density = 2.0 * m / (nd * (nd - 1.0));
 
-    stats.n_components = count_components(g);
+    stats.n_components = g.num_components;
     const bool connected = stats.n_components <= 1;
     stats.is_connected = connected ? 1 : 0;
 
-    long long degree_sum = 0, degree_sq_sum = 0, polar_degree_sum = 0;
+    long long degree_sum = 0, degree_sq_sum = 0;
     int max_degree = 0, branch_points = 0, terminals = 0, aromatic = 0, polar = 0;
     for (int v = 0; v < n; ++v) {
         const int d = g.degree[v];
@@ -247,10 +190,7 @@ bool collect_graph_stats(const molecule_t* mol, graph_stats_t& stats) {
         branch_points += d > 2;
         terminals += d == 1;
         aromatic += atom.aromatic;
-        if (is_polar(atom.element)) {
-            ++polar;
-            polar_degree_sum += d;
-        }
+        polar += is_polar(atom.element);
     }
     const double mean_degree = static_cast<double>(degree_sum) / nd;
     stats.mean_degree = mean_degree;
@@ -260,61 +200,37 @@ bool collect_graph_stats(const molecule_t* mol, graph_stats_t& stats) {
     stats.peripheral_ratio = terminals / nd;
     stats.aromatic_connectivity = aromatic / nd;
 
-    const bool exact_distances = m >= 1 && n <= kGraphExactDistanceLimit;
-    ExactPaths paths;
-    if (exact_distances) {
-        stats.degree_assortativity = degree_assortativity(mol, g);
-        paths = exact_paths(g);
-        stats.diameter = paths.diameter;
-        stats.radius = paths.radius;
-        stats.mean_eccentricity = paths.mean_eccentricity;
-        stats.wiener_index = paths.wiener_index;
-        stats.mean_path_length = paths.mean_path_length;
-    } else if (connected && mean_degree > 0.0) {
-        const double d = 2.0 + std::log(nd) / std::log(1.0 + mean_degree);
-        stats.diameter = d;
-        stats.radius = d / 2.0;
-        stats.mean_eccentricity = 0.75 * d;
-        stats.mean_path_length = 0.375 * d;
-        stats.wiener_index = 0.25 * nd * (nd - 1.0) * stats.mean_eccentricity;
+    stats.degree_assortativity = degree_assortativity(mol, g);
+    const ExactPaths paths = exact_paths(g);
+    stats.diameter = paths.diameter;
+    stats.radius = paths.radius;
+    stats.mean_eccentricity = paths.mean_eccentricity;
+    stats.wiener_index = paths.wiener_index;
+    stats.mean_path_length = paths.mean_path_length;
+    double betweenness_sum = 0.0, polar_sum = 0.0, max_bc = 0.0;
+    for (int v = 0; v < n; ++v) {
+        const double bc = paths.betweenness[v];
+        betweenness_sum += bc;
+        max_bc = std::max(max_bc, bc);
+        if (is_polar(mol->atoms[g.atom_of_heavy[v]].element)) polar_sum += bc;
     }
-
-    if (n > kGraphExactBetweennessLimit) {
-        if (mean_degree > 0.0 && max_degree > 0) {
-            const double h = (nd * (nd - 1.0) - 2.0 * (nd - 1.0)) * max_degree / (2.0 * mean_degree * nd);
-            const double polar_mean_degree = polar > 0 ? static_cast<double>(polar_degree_sum) / polar : 0.0;
-            stats.max_betweenness = h;
-            stats.mean_betweenness = h * mean_degree / max_degree;
-            stats.polar_centrality = h * (mean_degree / max_degree) * polar_mean_degree / (mean_degree + 0.001);
-        }
-    } else if (exact_distances) {
-        double sum = 0.0, polar_sum = 0.0, max_bc = 0.0;
-        for (int v = 0; v < n; ++v) {
-            const double bc = paths.betweenness[v];
-            sum += bc;
-            max_bc = std::max(max_bc, bc);
-            if (is_polar(mol->atoms[g.atom_of_heavy[v]].element)) polar_sum += bc;
-        }
-        stats.max_betweenness = max_bc;
-        stats.mean_betweenness = sum / nd;
-        stats.polar_centrality = polar > 0 ? polar_sum / polar : 0.0;
-    }
+    stats.max_betweenness = max_bc;
+    stats.mean_betweenness = betweenness_sum / nd;
+    stats.polar_centrality = polar > 0 ? polar_sum / polar : 0.0;
     stats.mean_closeness = stats.mean_path_length > 0.0 ? 1.0 / stats.mean_path_length : 0.0;
     stats.max_eigenvector_centrality = m > 0 ? max_degree / std::sqrt(2.0 * m) : 0.0;
 
     const Clustering c = clustering(g);
     stats.global_clustering = c.triplets > 0 ? static_cast<double>(3 * (c.closed / 3)) / c.triplets : 0.0;
     stats.transitivity = stats.global_clustering;
-    stats.mean_local_clustering = n <= kGraphExactDistanceLimit ? c.mean_local : stats.global_clustering;
+    stats.mean_local_clustering = c.mean_local;
 
     stats.spectral_radius = std::sqrt(max_degree * mean_degree);
     stats.graph_energy = std::sqrt(2.0 * m * nd);
     stats.algebraic_connectivity = connected && stats.diameter > 0.0 ? 4.0 / (stats.diameter * nd) : 0.0;
 
-    stats.cyclomatic_number = m + stats.n_components - n;
-    if (stats.cyclomatic_number != 0) {
-        stats.girth = n > kGraphExactBetweennessLimit ? 5 : paths.shortest_cycle;
-    }
+    stats.cyclomatic_number = g.cyclomatic_number();
+    stats.girth = paths.shortest_cycle;
     const double connectivity = connected ? (stats.peripheral_ratio > 0.3 ? 1.0 : 2.0) : 0.0;
     stats.vertex_connectivity = stats.edge_connectivity = connectivity;
     return true;
@@ -366,7 +282,7 @@ constexpr SlotSpec kRows[kGraphCount] = {
     {"GraphMeanDegree", "Mean vertex degree", kCustom, kDouble},
     {"GraphMaxDegree", "Maximum vertex degree", kCustom, kDouble},
     {"GraphDegreeVariance", "Variance of vertex degrees", kCustom, kDouble},
-    {"DegreeAssortativity", "Degree correlation across edges", kCustom, kDouble},
+    {"DegreeAssortativity", "Degree correlation across bonds, each bond taken in both directions", kCustom, kDouble},
     {"GraphDiameter", "Largest eccentricity", kCustom, kDouble},
     {"GraphRadius", "Smallest positive eccentricity", kCustom, kDouble},
     {"MeanEccentricity", "Mean vertex eccentricity", kCustom, kDouble},

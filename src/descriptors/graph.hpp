@@ -1,16 +1,12 @@
 // Network statistics of the hydrogen-suppressed molecular graph (vertices:
 // heavy atoms; edges: bonds between two heavy atoms).
 //
-// Size limits, part of the stored values:
-// - fewer than 2 or more than 512 heavy atoms: only the vertex count is set,
-//   with IsConnected = 1 and ComponentCount = 1; every other statistic is 0;
-// - more than 60 heavy atoms, or no heavy bond: diameter, radius,
-//   eccentricity, path length and Wiener index are closed-form estimates from
-//   the vertex count and mean degree (0 for a disconnected graph), the degree
-//   assortativity is 0 and the mean local clustering equals the global one;
-// - more than 30 heavy atoms: betweenness statistics are closed-form estimates
-//   and the girth of a cyclic graph is reported as 5.
-// No estimate divides by zero: without heavy bonds the estimates are 0.
+// Distances, eccentricities, the Wiener index, betweenness (Brandes), the
+// girth and the clustering coefficients are exact at every size: one
+// breadth-first search per vertex, O(n m) time and O(n) memory. Fewer than 2
+// heavy atoms: only the vertex count is set, with IsConnected = 1 and
+// ComponentCount = 1. Spectral values and connectivities are closed-form
+// estimates, named so in their descriptions.
 #pragma once
 
 #include "vorel/descriptor.h"
@@ -18,9 +14,6 @@
 namespace vorel::desc {
 
 inline constexpr int kGraphCount = 30;
-inline constexpr int kGraphMaxVertices = 512;
-inline constexpr int kGraphExactDistanceLimit = 60;
-inline constexpr int kGraphExactBetweennessLimit = 30;
 
 struct graph_stats_t {
     int n_vertices = 0;

@@ -1,10 +1,19 @@
 #include "descriptors/molecule_facts.hpp"
 
 #include <algorithm>
+#include <new>
 
 namespace vorel::desc {
 
 bool HeavyGraph::compute(const molecule_t* mol) {
+    try {
+        return build(mol);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool HeavyGraph::build(const molecule_t* mol) {
     num_heavy = 0;
     heavy_of_atom.clear();
     atom_of_heavy.clear();
@@ -13,6 +22,7 @@ bool HeavyGraph::compute(const molecule_t* mol) {
     offsets.clear();
     adjacency.clear();
     adjacency_bond.clear();
+    num_components = 0;
     if (mol == nullptr) return false;
     const int n = std::max(mol->num_atoms, 0);
     heavy_of_atom.assign(static_cast<std::size_t>(n), -1);
@@ -42,7 +52,61 @@ bool HeavyGraph::compute(const molecule_t* mol) {
         total_h[h] = hydrogens;
         offsets[h + 1] = static_cast<int>(adjacency.size());
     }
+    num_components = 0;
+    std::vector<int> piece(static_cast<std::size_t>(num_heavy), -1);
+    std::vector<int> stack;
+    for (int start = 0; start < num_heavy; ++start) {
+        if (piece[start] >= 0) continue;
+        piece[start] = num_components;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const int u = stack.back();
+            stack.pop_back();
+            for (const int w : neighbors(u)) {
+                if (piece[w] < 0) {
+                    piece[w] = num_components;
+                    stack.push_back(w);
+                }
+            }
+        }
+        ++num_components;
+    }
     return true;
+}
+
+bool HeavyEccentricities::compute(const molecule_t* mol) {
+    try {
+        const HeavyGraph* graph = shared_data<HeavyGraph>(mol);
+        if (graph == nullptr) return false;
+        const int n = graph->num_heavy;
+        eccentricity.assign(static_cast<std::size_t>(n), 0);
+        piece_min.assign(static_cast<std::size_t>(n), 0);
+        std::vector<int> dist(static_cast<std::size_t>(n), -1);
+        std::vector<int> queue(static_cast<std::size_t>(n));
+        for (int source = 0; source < n; ++source) {
+            int head = 0;
+            int tail = 0;
+            int lowest = source;
+            dist[source] = 0;
+            queue[tail++] = source;
+            while (head < tail) {
+                const int u = queue[head++];
+                lowest = std::min(lowest, u);
+                for (const int v : graph->neighbors(u)) {
+                    if (dist[v] < 0) {
+                        dist[v] = dist[u] + 1;
+                        queue[tail++] = v;
+                    }
+                }
+            }
+            eccentricity[source] = dist[queue[tail - 1]];
+            piece_min[source] = lowest;
+            for (int k = 0; k < tail; ++k) dist[queue[k]] = -1;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool HeavyDistances::compute(const molecule_t* mol) {

@@ -20,8 +20,13 @@ struct HeavyGraph {
     std::vector<int> offsets;         // CSR: neighbours of h are adjacency[offsets[h] .. offsets[h+1])
     std::vector<int> adjacency;       // heavy numbers of the heavy neighbours, in neighbour-list order
     std::vector<int> adjacency_bond;  // bond index of each adjacency entry
+    int num_components = 0;           // connected pieces of the heavy graph
 
     bool compute(const molecule_t* mol);
+
+    int num_bonds() const { return static_cast<int>(adjacency.size() / 2); }
+    // Independent cycles, counted per connected piece: bonds - atoms + pieces.
+    int cyclomatic_number() const { return num_bonds() - num_heavy + num_components; }
 
     std::span<const int> neighbors(int h) const {
         return {adjacency.data() + offsets[h], static_cast<std::size_t>(offsets[h + 1] - offsets[h])};
@@ -29,6 +34,19 @@ struct HeavyGraph {
     std::span<const int> neighbor_bonds(int h) const {
         return {adjacency_bond.data() + offsets[h], static_cast<std::size_t>(offsets[h + 1] - offsets[h])};
     }
+
+private:
+    bool build(const molecule_t* mol);
+};
+
+// Eccentricity of every heavy atom within its connected piece of the heavy
+// graph, and the lowest heavy number of that piece: one breadth-first search
+// per heavy atom, O(n m) time and linear memory at any size.
+struct HeavyEccentricities {
+    std::vector<int> eccentricity;
+    std::vector<int> piece_min;
+
+    bool compute(const molecule_t* mol);
 };
 
 // Topological distances between heavy atoms through heavy atoms only, one

@@ -6,6 +6,7 @@
 // from molecule to molecule, so nothing is allocated once they have grown and
 // no size of molecule needs stack space; a failed allocation gives -1 with all
 // values 0.
+#include "descriptors/element_masses.hpp"
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 #include "descriptors/molecule_facts.hpp"
@@ -29,7 +30,7 @@ constexpr std::size_t kTableSize = 54;  // element numbers 0..53
 // the property's default.
 struct ElementRow {
     element_t element;
-    std::array<double, kPropertyCount> values;  // mass, EN, pol, IP, EA, VdW, val
+    std::array<double, kPropertyCount> values;  // mass (unused: see atom_mass), EN, pol, IP, EA, VdW, val
 };
 
 constexpr std::array<double, kPropertyCount> PROP_DEFAULTS = {12.011, 2.55, 1.76, 11.26, 1.26, 20.58, 4.0};
@@ -81,6 +82,7 @@ struct RowCount {
 };
 
 struct MomentsScratch {
+    std::vector<int> heavy_atoms;           // atom indices of the heavy atoms, in atom order
     std::vector<std::size_t> table_index;  // per heavy atom, in atom order
     std::vector<RowCount> rows;            // distinct rows, in order of first use
     std::vector<double> x;
@@ -190,6 +192,7 @@ int descriptors_compute_moments_all(const molecule_t* mol, descriptor_value_t* v
     for (int i = 0; i < kValueCount; ++i) values[i].d = 0.0;
     try {
         MomentsScratch& s = moments_scratch();
+        s.heavy_atoms.clear();
         s.table_index.clear();
         s.rows.clear();
         std::array<int, kTableSize> row_slot;
@@ -199,6 +202,7 @@ int descriptors_compute_moments_all(const molecule_t* mol, descriptor_value_t* v
             if (element == ELEM_H) continue;
             const auto e = static_cast<unsigned>(element);
             const std::size_t row = e < kTableSize ? e : 0;  // 0 holds the defaults
+            s.heavy_atoms.push_back(i);
             s.table_index.push_back(row);
             if (row_slot[row] < 0) {
                 row_slot[row] = static_cast<int>(s.rows.size());
@@ -210,7 +214,12 @@ int descriptors_compute_moments_all(const molecule_t* mol, descriptor_value_t* v
         if (n == 0) return kValueCount;
         s.x.resize(n);
         s.sorted.resize(n);
-        for (int p = 0; p < kPropertyCount; ++p) {
+        // Masses are per atom (every element, isotope labels honoured).
+        for (std::size_t i = 0; i < n; ++i) s.x[i] = atom_mass(mol->atoms[s.heavy_atoms[i]]);
+        s.sorted.assign(s.x.begin(), s.x.end());
+        std::sort(s.sorted.begin(), s.sorted.end());
+        shape_statistics(s.x, s.sorted, values);
+        for (int p = 1; p < kPropertyCount; ++p) {
             for (std::size_t i = 0; i < n; ++i) s.x[i] = PROP_TABLES[p][s.table_index[i]];
             sorted_values(PROP_TABLES[p], s.rows, s.sorted);
             shape_statistics(s.x, s.sorted, values + p * kStatisticCount);

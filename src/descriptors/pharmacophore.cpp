@@ -12,6 +12,7 @@
 // VOREL_ERROR_NOT_IMPLEMENTED instead of reporting a wrong number.
 #include "descriptors/counts.hpp"
 #include "descriptors/element_props.hpp"
+#include "descriptors/element_masses.hpp"
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 #include "descriptors/molecule_facts.hpp"
@@ -168,7 +169,7 @@ struct PharmacophoreFacts {
         *this = PharmacophoreFacts{};
         const HeavyGraph& g = *graph;
         heavy = g.num_heavy;
-        weight = molecule_calc_weight(mol);
+        weight = molecular_mass(mol);
         std::array<int, 120> element_atoms{};
         int all_atoms = 0;
         for (int i = 0; i < mol->num_atoms; ++i) {

@@ -2,6 +2,7 @@
 // the molecule (collect_mol_stats). The 60 values of a molecule are computed
 // together and kept as per-molecule shared data. A quotient whose denominator
 // is 0 gives 0 unless a row says otherwise.
+#include "descriptors/element_masses.hpp"
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 
@@ -86,8 +87,8 @@ RATIOS_DESCRIPTORS(VOREL_RATIOS_DECLARE)
 // Totals of one pass over the molecule.
 struct mol_stats_t {
     int n_total, n_heavy, n_carbon, n_hydrogen, n_nitrogen, n_oxygen, n_halogen, n_heteroatom, n_fluorine,
-        n_chlorine, n_bromine, n_iodine, n_sulfur, n_phosphorus, n_sp3, n_sp2, n_sp, n_aromatic, n_bonds, n_single,
-        n_double, n_triple, n_rotatable, n_ring_bonds, n_aromatic_bonds, n_ring_atoms, n_aromatic_atoms, n_rings,
+        n_chlorine, n_bromine, n_iodine, n_sulfur, n_phosphorus, n_sp3, n_sp3_carbons, n_sp2, n_sp, n_aromatic,
+        n_bonds, n_single, n_double, n_triple, n_rotatable, n_ring_bonds, n_aromatic_bonds, n_ring_atoms, n_aromatic_atoms, n_rings,
         n_aromatic_rings, n_saturated_rings, n_charged, n_positive, n_negative, n_donors, n_acceptors;
     double sum_chi, sum_chi_sq, sum_mass, sum_valence, sum_ip, max_chi, min_chi, sum_halogen_mass,
         sum_hydrogen_mass, sum_polar_mass, sum_vdw_volume;
@@ -104,7 +105,6 @@ namespace {
 
 struct ElementProps {
     double electronegativity;
-    double mass;
     double ionization_potential;  // eV
     int valence_electrons;
     double vdw_volume;            // 4/3 pi r^3 of the van der Waals radius
@@ -112,32 +112,32 @@ struct ElementProps {
 
 constexpr double kSphere = 4.188790204786667;  // 4/3 pi
 
-constexpr ElementProps props(double en, double mass, double ip, int valence, double radius) {
-    return {en, mass, ip, valence, kSphere * radius * radius * radius};
+constexpr ElementProps props(double en, double ip, int valence, double radius) {
+    return {en, ip, valence, kSphere * radius * radius * radius};
 }
 
 // Carbon's values stand for every element without an entry.
-constexpr ElementProps kDefaultProps = props(2.55, 12.011, 11.26, 4, 1.70);
-constexpr ElementProps kHydrogenProps = props(2.20, 1.008, 13.598, 1, 1.20);
+constexpr ElementProps kDefaultProps = props(2.55, 11.26, 4, 1.70);
+constexpr ElementProps kHydrogenProps = props(2.20, 13.598, 1, 1.20);
 constexpr int kTableSize = 54;  // atomic numbers 0..53
 
 constexpr std::array<ElementProps, kTableSize> make_table() {
     std::array<ElementProps, kTableSize> t{};
     for (auto& p : t) p = kDefaultProps;
     t[ELEM_H] = kHydrogenProps;
-    t[ELEM_B] = props(2.04, 10.811, 8.298, 3, 1.92);
-    t[ELEM_C] = props(2.55, 12.011, 11.26, 4, 1.70);
-    t[ELEM_N] = props(3.04, 14.007, 14.534, 5, 1.55);
-    t[ELEM_O] = props(3.44, 15.999, 13.618, 6, 1.52);
-    t[ELEM_F] = props(3.98, 18.998, 17.422, 7, 1.47);
-    t[ELEM_Si] = props(1.90, 28.086, 8.151, 4, 2.10);
-    t[ELEM_P] = props(2.19, 30.974, 10.486, 5, 1.80);
-    t[ELEM_S] = props(2.58, 32.065, 10.36, 6, 1.80);
-    t[ELEM_Cl] = props(3.16, 35.453, 12.967, 7, 1.75);
-    t[ELEM_As] = props(2.18, 74.922, 9.815, 5, 1.85);
-    t[ELEM_Se] = props(2.55, 78.96, 9.752, 6, 1.90);
-    t[ELEM_Br] = props(2.96, 79.904, 11.814, 7, 1.85);
-    t[ELEM_I] = props(2.66, 126.904, 10.451, 7, 1.98);
+    t[ELEM_B] = props(2.04, 8.298, 3, 1.92);
+    t[ELEM_C] = props(2.55, 11.26, 4, 1.70);
+    t[ELEM_N] = props(3.04, 14.534, 5, 1.55);
+    t[ELEM_O] = props(3.44, 13.618, 6, 1.52);
+    t[ELEM_F] = props(3.98, 17.422, 7, 1.47);
+    t[ELEM_Si] = props(1.90, 8.151, 4, 2.10);
+    t[ELEM_P] = props(2.19, 10.486, 5, 1.80);
+    t[ELEM_S] = props(2.58, 10.36, 6, 1.80);
+    t[ELEM_Cl] = props(3.16, 12.967, 7, 1.75);
+    t[ELEM_As] = props(2.18, 9.815, 5, 1.85);
+    t[ELEM_Se] = props(2.55, 9.752, 6, 1.90);
+    t[ELEM_Br] = props(2.96, 11.814, 7, 1.85);
+    t[ELEM_I] = props(2.66, 10.451, 7, 1.98);
     return t;
 }
 
@@ -168,7 +168,6 @@ double tpsa_contribution(int z, bool aromatic, int hydrogens, bool has_double) {
 void add_heavy_atom(const molecule_t* mol, int idx, mol_stats_t& s) {
     const atom_t& atom = mol->atoms[idx];
     const int z = atom.element;
-    const ElementProps& p = element_props(z);
     ++s.n_heavy;
     switch (z) {
         case ELEM_C:
@@ -180,21 +179,21 @@ void add_heavy_atom(const molecule_t* mol, int idx, mol_stats_t& s) {
             ++s.n_heteroatom;
             ++s.n_polar_total;
             s.n_lone_pairs += 1;
-            s.sum_polar_mass += p.mass;
+            s.sum_polar_mass += atom_mass(atom);
             break;
         case ELEM_O:
             ++s.n_oxygen;
             ++s.n_heteroatom;
             ++s.n_polar_total;
             s.n_lone_pairs += 2;
-            s.sum_polar_mass += p.mass;
+            s.sum_polar_mass += atom_mass(atom);
             break;
         case ELEM_S:
             ++s.n_sulfur;
             ++s.n_heteroatom;
             ++s.n_polar_total;
             s.n_lone_pairs += 2;
-            s.sum_polar_mass += p.mass;
+            s.sum_polar_mass += atom_mass(atom);
             break;
         case ELEM_P:
             ++s.n_phosphorus;
@@ -213,7 +212,7 @@ void add_heavy_atom(const molecule_t* mol, int idx, mol_stats_t& s) {
             ++s.n_halogen;
             ++s.n_heteroatom;
             ++s.n_lipophilic_total;
-            s.sum_halogen_mass += p.mass;
+            s.sum_halogen_mass += atom_mass(atom);
             break;
         default: ++s.n_heteroatom; break;
     }
@@ -250,6 +249,7 @@ void add_heavy_atom(const molecule_t* mol, int idx, mol_stats_t& s) {
         ++s.n_sp2;
     } else {
         ++s.n_sp3;
+        if (z == ELEM_C) ++s.n_sp3_carbons;
     }
 
     if (atom.ring_count > 0) {
@@ -307,8 +307,8 @@ void add_heavy_atom(const molecule_t* mol, int idx, mol_stats_t& s) {
         const double h = implicit_h;
         s.n_total += implicit_h;
         s.n_hydrogen += implicit_h;
-        s.sum_mass += h * kHydrogenProps.mass;
-        s.sum_hydrogen_mass += h * kHydrogenProps.mass;
+        s.sum_mass += h * kHydrogenMass;
+        s.sum_hydrogen_mass += h * kHydrogenMass;
         s.sum_chi += h * kHydrogenProps.electronegativity;
         s.sum_chi_sq += h * kHydrogenProps.electronegativity * kHydrogenProps.electronegativity;
         s.sum_valence += h * kHydrogenProps.valence_electrons;
@@ -352,23 +352,32 @@ void collect_mol_stats(const molecule_t* mol, mol_stats_t* stats) {
         ++s.n_total;
         s.sum_chi += p.electronegativity;
         s.sum_chi_sq += p.electronegativity * p.electronegativity;
-        s.sum_mass += p.mass;
+        const double mass = atom_mass(atom);
+        s.sum_mass += mass;
         s.sum_valence += p.valence_electrons;
         s.sum_ip += p.ionization_potential;
         s.sum_vdw_volume += p.vdw_volume;
-        s.max_chi = std::max(s.max_chi, p.electronegativity);
-        s.min_chi = std::min(s.min_chi, p.electronegativity);
         if (atom.element == ELEM_H) {
             ++s.n_hydrogen;
-            s.sum_hydrogen_mass += p.mass;
+            s.sum_hydrogen_mass += mass;
         } else {
+            // Hydrogens, written or implicit, leave the range alone.
+            s.max_chi = std::max(s.max_chi, p.electronegativity);
+            s.min_chi = std::min(s.min_chi, p.electronegativity);
             add_heavy_atom(mol, i, s);
         }
     }
 
-    s.n_bonds = std::max(mol->num_bonds, 0);
-    for (int b = 0; b < s.n_bonds; ++b) {
+    // Bonds between heavy atoms: a hydrogen's bond counts the same (not at
+    // all) whether the hydrogen is written or implicit.
+    s.n_bonds = 0;
+    for (int b = 0; b < std::max(mol->num_bonds, 0); ++b) {
         const bond_t& bond = mol->bonds[b];
+        if (!valid_atom(mol, bond.atom1) || !valid_atom(mol, bond.atom2) ||
+            mol->atoms[bond.atom1].element == ELEM_H || mol->atoms[bond.atom2].element == ELEM_H) {
+            continue;
+        }
+        ++s.n_bonds;
         switch (bond.type) {
             case BOND_TRIPLE:
                 ++s.n_triple;
@@ -440,7 +449,7 @@ int descriptors_compute_ratios_all(const molecule_t* mol, descriptor_value_t* va
     set(kRatio_HydrogenCarbonRatio, ratio(s.n_hydrogen, s.n_carbon));
     set(kRatio_HalogenTotalRatio, ratio(s.n_halogen, total));
     set(kRatio_PolarAtomRatio, ratio(s.n_nitrogen + s.n_oxygen, heavy));
-    set(kRatio_Sp3Fraction, ratio(s.n_sp3, heavy));
+    set(kRatio_Sp3Fraction, ratio(s.n_sp3_carbons, heavy));
     set(kRatio_Sp2Fraction, ratio(s.n_sp2, heavy));
     set(kRatio_SpFraction, ratio(s.n_sp, heavy));
     set(kRatio_AromaticFraction, ratio(s.n_aromatic, heavy));

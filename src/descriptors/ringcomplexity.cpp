@@ -7,10 +7,13 @@
 // but answered by the earlier descriptors.
 #include "descriptors/ringcomplexity.hpp"
 
+#include "descriptors/counts.hpp"
 #include "descriptors/families.hpp"
+#include "descriptors/molecule_facts.hpp"
 #include "descriptors/family.hpp"
 
 #include <algorithm>
+#include <new>
 #include <array>
 
 namespace vorel::desc {
@@ -43,19 +46,6 @@ int count_fused_atoms(const molecule_t* mol) {
                                           [](int n) { return n >= 2; }));
 }
 
-bool is_spiro_atom(const molecule_t* mol, const atom_t& atom) {
-    if (atom.element == ELEM_H || atom.ring_count <= 1 || atom.num_neighbors < 4) return false;
-    int heavy = 0;
-    const int num = std::min(atom.num_neighbors, ATOM_MAX_NEIGHBORS);
-    for (int k = 0; k < num; ++k) {
-        const int nb = atom.neighbors[k];
-        if (!valid_atom(mol, nb) || mol->atoms[nb].element == ELEM_H) continue;
-        if (mol->atoms[nb].ring_count > 1) return false;
-        ++heavy;
-    }
-    return heavy == 4;
-}
-
 using RingComplexityCache = FamilyCache<kRingComplexityCount, &descriptors_compute_ringcomplexity_all>;
 
 constexpr descriptor_category_t kCounts = DESC_CATEGORY_COUNTS;
@@ -74,9 +64,9 @@ constexpr SlotSpec kRows[kRingComplexityCount] = {
     {"HeterocyclicRingCount", "Rings containing N, O or S", kCounts, kInt},
     {"FusedRingAtoms", "Atoms shared by two or more rings", kCounts, kInt},
     {"FusedRingBonds", "Ring bonds between atoms that lie in two or more rings", kCounts, kInt},
-    {"SpiroAtomCount", "Spiro atoms", kCounts, kInt},
+    {"SpiroAtomCount", "Atoms shared by two rings that share no bond", kCounts, kInt},
     {"BridgeheadAtomCount", "Heavy atoms in three or more rings", kCounts, kInt},
-    {"CyclomaticNumber", "Heavy-atom bonds - heavy atoms + 1", kCounts, kInt},
+    {"CyclomaticNumber", "Heavy-atom bonds - heavy atoms + fragments", kCounts, kInt},
     {"RingComplexityIndex", "Sum of ring sizes / 6 weighted for aromatic and heteroatom rings", kProperties, kDouble},
     {"RingSystemComplexity", "Ring complexity index + 0.5 x fused atoms + 0.3 x spiro atoms", kProperties, kDouble},
     {"RingAtomRatio", "Ring heavy atoms / heavy atoms", kProperties, kDouble},
@@ -123,7 +113,6 @@ int descriptors_compute_ringcomplexity_all(const molecule_t* mol, descriptor_val
         ring_heavy += atom.ring_count > 0;
         aromatic_heavy += atom.aromatic;
         counts[kBridgeheadAtoms] += atom.ring_count > 2;
-        counts[kSpiroAtoms] += is_spiro_atom(mol, atom);
     }
 
     int heavy_bonds = 0;
@@ -137,7 +126,14 @@ int descriptors_compute_ringcomplexity_all(const molecule_t* mol, descriptor_val
     }
 
     counts[kFusedAtoms] = count_fused_atoms(mol);
-    counts[kCyclomatic] = heavy_bonds - heavy + 1;
+    try {
+        counts[kSpiroAtoms] = count_spiro_atoms(mol);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    const HeavyGraph* graph = shared_data<HeavyGraph>(mol);
+    if (graph == nullptr) return -1;
+    counts[kCyclomatic] = heavy_bonds - heavy + graph->num_components;
     counts[kTotalRings] = num_rings;
 
     for (int s = 0; s < kSlotCount; ++s) values[s].i = counts[s];

@@ -20,7 +20,7 @@ namespace vorel::desc {
 namespace {
 
 struct StericProps {
-    double volume;   // McGowan volume
+    double volume;   // McGowan characteristic atomic volume, cm3/mol / 100
     double mr;       // atomic molar refractivity
     double surface;  // atomic surface
     double alpha;    // Hall-Kier alpha correction
@@ -35,19 +35,19 @@ struct StericRow {
 // steric_props); the correction has no default.
 constexpr std::array<StericRow, 14> kStericRows = {{
     {ELEM_H, {0.0871, 1.057, 18.1, 0}},
-    {ELEM_B, {0.1853, 3.71, 46.33, 0}},
+    {ELEM_B, {0.1832, 3.71, 46.33, 0}},
     {ELEM_C, {0.1635, 2.503, 36.32, 0}},
-    {ELEM_N, {0.1402, 2.262, 30.19, -0.2}},
-    {ELEM_O, {0.1208, 1.607, 29.03, -0.4}},
+    {ELEM_N, {0.1439, 2.262, 30.19, -0.2}},
+    {ELEM_O, {0.1243, 1.607, 29.03, -0.4}},
     {ELEM_F, {0.1048, 0.997, 27.14, -0.35}},
-    {ELEM_Si, {0.2662, 6.84, 55.42, 0}},
-    {ELEM_P, {0.2456, 6.92, 40.72, -0.1}},
-    {ELEM_S, {0.2265, 7.365, 40.72, 0}},
-    {ELEM_Cl, {0.2053, 5.853, 38.48, 0.1}},
+    {ELEM_Si, {0.2683, 6.84, 55.42, 0}},
+    {ELEM_P, {0.2487, 6.92, 40.72, -0.1}},
+    {ELEM_S, {0.2291, 7.365, 40.72, 0}},
+    {ELEM_Cl, {0.2095, 5.853, 38.48, 0.1}},
     {ELEM_As, {0.2584, 0, 0, 0}},
     {ELEM_Se, {0.2692, 7.99, 0, 0}},
-    {ELEM_Br, {0.2571, 8.927, 43.01, 0.3}},
-    {ELEM_I, {0.3415, 13.9, 49.26, 0.5}},
+    {ELEM_Br, {0.2621, 8.927, 43.01, 0.3}},
+    {ELEM_I, {0.3453, 13.9, 49.26, 0.5}},
 }};
 
 // Indexed by atomic number 0..53.
@@ -63,6 +63,8 @@ constexpr double kDefaultSurface = 36.32;
 constexpr double kHydrogenVolume = 0.0871;
 constexpr double kHydrogenMr = 1.057;
 constexpr double kHydrogenSurface = 18.1;
+// McGowan's bond term, per bond of any order (bonds to hydrogen included).
+constexpr double kMcGowanBondVolume = 0.0656;
 
 // Elements outside 1..53 (the wildcard, heavier elements, out-of-range
 // values) take the defaults and no alpha correction.
@@ -89,7 +91,7 @@ struct steric_stats_t {
     double stereo_volume = 0;
     double alpha_sum = 0;
     int n_total = 0;  // heavy atoms
-    int n_bonds = 0;
+    int n_bonds = 0;  // every bond, implicit hydrogens' included
     int n_ring_atoms = 0;
 };
 
@@ -149,12 +151,22 @@ steric_stats_t collect_steric_stats(const molecule_t* mol) {
 
         (atom.aromatic ? s.aromatic_volume : s.aliphatic_volume) += p.volume;
         if (is_halogen(atom.element)) s.halogen_volume += p.volume;
-        if (atom.num_neighbors == 1) s.terminal_volume += p.volume;
-        if (atom.num_neighbors > 2) s.branch_volume += p.volume;
+        int heavy_neighbors = 0;
+        for (int k = 0; k < atom.num_neighbors && k < ATOM_MAX_NEIGHBORS; ++k) {
+            const int nb = atom.neighbors[k];
+            heavy_neighbors += nb >= 0 && nb < num_atoms && mol->atoms[nb].element != ELEM_H;
+        }
+        if (heavy_neighbors == 1) s.terminal_volume += p.volume;
+        if (heavy_neighbors > 2) s.branch_volume += p.volume;
+        s.n_bonds += implicit_h;
         if (atom.chirality != CHIRALITY_NONE) s.stereo_volume += p.volume;
         if (atom.ring_count > 0) ++s.n_ring_atoms;
     }
-    s.n_bonds = mol->num_bonds;
+    for (int b = 0; b < mol->num_bonds; ++b) {
+        const bond_t& bond = mol->bonds[b];
+        s.n_bonds += bond.atom1 >= 0 && bond.atom1 < num_atoms && bond.atom2 >= 0 && bond.atom2 < num_atoms;
+    }
+    s.total_volume -= kMcGowanBondVolume * s.n_bonds;
     return s;
 }
 
@@ -216,7 +228,7 @@ constexpr descriptor_category_t kCat = DESC_CATEGORY_STERIC;
 constexpr descriptor_value_type_t kDbl = DESC_VALUE_DOUBLE;
 
 constexpr std::array<DescriptorSpec, kStericCount> kSteric = {{
-    {"TotalVdWVolume", "Total McGowan volume including hydrogens", kCat, kDbl, kFn[0]},
+    {"TotalVdWVolume", "McGowan volume (atoms incl. hydrogens - 6.56 per bond), cm3/mol / 100", kCat, kDbl, kFn[0]},
     {"HeavyAtomVolume", "McGowan volume of heavy atoms", kCat, kDbl, kFn[1]},
     {"MolarRefractivityS", "Molar refractivity from atomic contributions", kCat, kDbl, kFn[2]},
     {"MeanAtomicVolume", "Heavy-atom volume per heavy atom", kCat, kDbl, kFn[3]},

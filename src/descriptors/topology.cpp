@@ -2,12 +2,8 @@
 // polarity and ring-topology ratios of the hydrogen-suppressed graph. All 28
 // values are computed together once per molecule state and served from there.
 //
-// Size limit: the distance and ring-topology descriptors (WienerIndex,
-// MeanPathLength, MolecularDiameter, BalabanJ, TwoHopReachability,
-// RingSystemCount, FusedRingAtomRatio, ChargeablePathSum,
-// LipophilicChainLength, PolarClusterSize) are 0 for molecules of 512 atoms or
-// more (explicit hydrogens counted). ChargeablePathSum uses at most the first
-// 64 ionizable atoms.
+// Every value is exact at every size: the distance-based ones take one
+// breadth-first search per heavy atom (O(n m) time, O(n) memory).
 #include "descriptors/families.hpp"
 #include "descriptors/network_inputs.hpp"
 #include "descriptors/topology_data.hpp"
@@ -21,8 +17,6 @@ namespace vorel::desc {
 
 namespace {
 
-constexpr int kMaxSearchAtoms = 512;
-constexpr int kMaxChargeable = 64;
 
 enum Slot : int {
     kChi0, kChi1, kChi2Path, kChi3Path, kChi3Cluster, kChi0v, kChi1v, kZagreb1, kZagreb2, kHyperZagreb,
@@ -30,36 +24,6 @@ enum Slot : int {
     kPolarPeriphery, kHydrophobicCore, kTopoPolarSum, kRingSystems, kFusedRingRatio, kBridgeBonds,
     kChargeablePathSum, kLipophilicChain, kPolarCluster, kNormZagreb1, kRandic, kSlotCount
 };
-
-// Valence deltas of the topology family: (Zv - H) / q with q = Z - Zv - 1
-// (1 when Z - Zv < 2), so that heavier atoms of a group count less.
-struct TopologyValence {
-    int z;
-    int zv;
-};
-
-constexpr TopologyValence topology_valence(int element) {
-    switch (element) {
-        case ELEM_B: return {5, 3};
-        case ELEM_C: return {6, 4};
-        case ELEM_N: return {7, 5};
-        case ELEM_O: return {8, 6};
-        case ELEM_F: return {9, 7};
-        case ELEM_Si: return {14, 4};
-        case ELEM_P: return {15, 5};
-        case ELEM_S: return {16, 6};
-        case ELEM_Cl: return {17, 7};
-        case ELEM_Br: return {35, 7};
-        case ELEM_I: return {53, 7};
-        default: return {6, 4};  // the rest, inside and outside B..I
-    }
-}
-
-double topology_valence_delta(int element, int total_h) {
-    const TopologyValence v = topology_valence(element);
-    const int q = v.z - v.zv < 2 ? 1 : v.z - v.zv - 1;
-    return static_cast<double>(v.zv - total_h) / q;
-}
 
 bool is_polar(int element) { return element == ELEM_N || element == ELEM_O || element == ELEM_P || element == ELEM_S; }
 
@@ -76,6 +40,7 @@ struct TopologyValues {
     std::vector<int> queue;
     std::vector<int> dist;
     std::vector<int> group;
+    std::vector<int> chargeable;
 
     void set(Slot s, double x) { v[s].d = x; }
     void set_int(Slot s, int64_t x) { v[s].i = x; }
@@ -88,11 +53,9 @@ struct TopologyValues {
             connectivity(mol, *g);
             degree_sums(mol, *g);
             polarity(mol, *g);
-            if (mol->num_atoms < kMaxSearchAtoms) {
-                if (!distances(mol, *g)) return false;
-                searches(mol, *g);
-                rings(mol);
-            }
+            if (!distances(mol, *g)) return false;
+            searches(mol, *g);
+            rings(mol);
             bridge_bonds(mol, *g);
             return true;
         } catch (const std::bad_alloc&) {
@@ -101,19 +64,15 @@ struct TopologyValues {
     }
 
     void connectivity(const molecule_t* mol, const HeavyGraph& g) {
-        const int n = g.num_heavy;
         delta.assign(g.degree.begin(), g.degree.end());
         set(kChi0, chi_atoms(delta));
         const double chi1 = chi_bonds(mol, g, delta);
         set(kChi1, chi1);
         set(kRandic, chi1);
         set(kChi2Path, chi_paths2(g, delta));
-        set(kChi3Path, chi_paths3(mol, g, delta, false));
+        set(kChi3Path, chi_paths3(mol, g, delta));
         set(kChi3Cluster, chi_clusters3(g, delta));
-        for (int h = 0; h < n; ++h) {
-            const double dv = topology_valence_delta(mol->atoms[g.atom_of_heavy[h]].element, g.total_h[h]);
-            delta[h] = dv > 0.0 ? dv : 0.0;  // a zero delta drops the atom and its bonds
-        }
+        kier_hall_valence_deltas(mol, g, delta);
         set(kChi0v, chi_atoms(delta));
         set(kChi1v, chi_bonds(mol, g, delta));
     }
@@ -190,7 +149,7 @@ struct TopologyValues {
             }
         });
         if (n > 1 && mol->num_bonds > 0) {
-            const int64_t mu = std::max<int64_t>(m - n + 1, 0);
+            const int64_t mu = g.cyclomatic_number();
             set(kBalabanJ, static_cast<double>(m) / static_cast<double>(mu + 1) * balaban);
         }
         return true;
@@ -245,11 +204,11 @@ struct TopologyValues {
         }
         set(kTwoHop, ratio(static_cast<double>(reach), n));
 
-        std::array<int, kMaxChargeable> chargeable{};
-        int num_chargeable = 0;
-        for (int h = 0; h < n && num_chargeable < kMaxChargeable; ++h) {
-            if (is_ionizable(mol->atoms[g.atom_of_heavy[h]], g.total_h[h])) chargeable[num_chargeable++] = h;
+        chargeable.clear();
+        for (int h = 0; h < n; ++h) {
+            if (is_ionizable(mol->atoms[g.atom_of_heavy[h]], g.total_h[h])) chargeable.push_back(h);
         }
+        const int num_chargeable = static_cast<int>(chargeable.size());
         int64_t path_sum = 0;
         if (num_chargeable >= 2) {
             for (int i = 0; i + 1 < num_chargeable; ++i) {
@@ -287,7 +246,7 @@ struct TopologyValues {
         mark.assign(static_cast<std::size_t>(atoms), 0);  // rings listing the atom
         for (int r = 0; r < mol->num_rings; ++r) {
             const ring_t& ring = mol->rings[r];
-            for (int k = 0; k < ring.size; ++k) ++mark[ring.atoms[k]];
+            for (int k = 0; k < std::min(ring.size, RING_MAX_SIZE); ++k) ++mark[ring.atoms[k]];
         }
         int in_ring = 0;
         int fused = 0;
@@ -297,7 +256,8 @@ struct TopologyValues {
         }
         set(kFusedRingRatio, ratio(fused, in_ring));
 
-        // Ring systems: ring atoms joined by any bond between two ring atoms.
+        // Ring systems: rings joined by a shared atom (a shared bond shares
+        // its atoms); a bond between two rings does not join them.
         group.resize(static_cast<std::size_t>(atoms));
         for (int i = 0; i < atoms; ++i) group[i] = i;
         auto find = [&](int x) {
@@ -305,14 +265,16 @@ struct TopologyValues {
             return x;
         };
         int systems = in_ring;
-        for (int j = 0; j < mol->num_bonds; ++j) {
-            const bond_t& bond = mol->bonds[j];
-            if (mark[bond.atom1] == 0 || mark[bond.atom2] == 0) continue;
-            const int a = find(bond.atom1);
-            const int b = find(bond.atom2);
-            if (a != b) {
-                group[a] = b;
-                --systems;
+        for (int r = 0; r < mol->num_rings; ++r) {
+            const ring_t& ring = mol->rings[r];
+            const int size = std::min(ring.size, RING_MAX_SIZE);  // members actually stored
+            for (int k = 1; k < size; ++k) {
+                const int a = find(ring.atoms[0]);
+                const int b = find(ring.atoms[k]);
+                if (a != b) {
+                    group[a] = b;
+                    --systems;
+                }
             }
         }
         set_int(kRingSystems, systems);

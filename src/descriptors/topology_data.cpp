@@ -1,5 +1,7 @@
 #include "descriptors/topology_data.hpp"
 
+#include "descriptors/periodic_table.hpp"
+
 #include <cmath>
 #include <new>
 
@@ -71,18 +73,31 @@ double chi_paths2(const HeavyGraph& g, std::span<const double> delta) {
     return s;
 }
 
-double chi_paths3(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta, bool allow_closed) {
+double chi_paths3(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta) {
     double s = 0.0;
     for_each_heavy_bond(mol, g, [&](int a, int b) {
         for (const int i : g.neighbors(a)) {
             if (i == b) continue;
             for (const int j : g.neighbors(b)) {
-                if (j == a || (!allow_closed && i == j)) continue;
+                if (j == a || i == j) continue;
                 s += term(delta[i] * delta[a] * delta[b] * delta[j]);
             }
         }
     });
     return s;
+}
+
+int64_t count_paths3(const molecule_t* mol, const HeavyGraph& g) {
+    int64_t count = 0;
+    for_each_heavy_bond(mol, g, [&](int a, int b) {
+        for (const int i : g.neighbors(a)) {
+            if (i == b) continue;
+            for (const int j : g.neighbors(b)) {
+                if (j != a && j != i) ++count;
+            }
+        }
+    });
+    return count;
 }
 
 double chi_clusters3(const HeavyGraph& g, std::span<const double> delta) {
@@ -111,24 +126,43 @@ double chi_clusters4(const HeavyGraph& g, std::span<const double> delta) {
     return s;
 }
 
-double chi_path_clusters4(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta) {
+double chi_path_clusters4(const HeavyGraph& g, std::span<const double> delta) {
     double s = 0.0;
-    auto star = [&](int end, int partner) {
-        if (g.degree[end] <= 2) return;
-        const auto nb = g.neighbors(end);
-        for (std::size_t j = 0; j < nb.size(); ++j) {
-            if (nb[j] == partner) continue;
-            for (std::size_t k = j + 1; k < nb.size(); ++k) {
-                if (nb[k] == partner) continue;
-                s += term(delta[partner] * delta[end] * delta[nb[j]] * delta[nb[k]]);
+    for (int c = 0; c < g.num_heavy; ++c) {
+        const auto nb = g.neighbors(c);
+        const std::size_t k = nb.size();
+        if (k < 3) continue;
+        for (std::size_t x = 0; x < k; ++x) {
+            for (std::size_t y = x + 1; y < k; ++y) {
+                for (std::size_t z = y + 1; z < k; ++z) {
+                    const int arm[3] = {nb[x], nb[y], nb[z]};
+                    const double star = delta[c] * delta[arm[0]] * delta[arm[1]] * delta[arm[2]];
+                    // Extend one arm by a bond to an atom outside the star.
+                    for (int e = 0; e < 3; ++e) {
+                        for (const int w : g.neighbors(arm[e])) {
+                            if (w == c || w == arm[(e + 1) % 3] || w == arm[(e + 2) % 3]) continue;
+                            s += term(star * delta[w]);
+                        }
+                    }
+                }
             }
         }
-    };
-    for_each_heavy_bond(mol, g, [&](int a, int b) {
-        star(b, a);
-        star(a, b);
-    });
+    }
     return s;
+}
+
+double kier_hall_valence_delta(int element, int total_h) {
+    const int z = element >= 1 && element < VOREL_NUM_ELEMENTS ? element : ELEM_C;
+    const int zv = element_valence_electrons(z);
+    const int q = z - zv < 2 ? 1 : z - zv - 1;
+    const double dv = static_cast<double>(zv - total_h) / q;
+    return dv > 0.0 ? dv : 0.0;
+}
+
+void kier_hall_valence_deltas(const molecule_t* mol, const HeavyGraph& g, std::vector<double>& delta) {
+    delta.resize(static_cast<std::size_t>(g.num_heavy));
+    for (int h = 0; h < g.num_heavy; ++h)
+        delta[h] = kier_hall_valence_delta(mol->atoms[g.atom_of_heavy[h]].element, g.total_h[h]);
 }
 
 }  // namespace vorel::desc

@@ -26,14 +26,23 @@ struct HeavyDistanceSums {
 double chi_atoms(std::span<const double> delta);
 double chi_bonds(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta);
 double chi_paths2(const HeavyGraph& g, std::span<const double> delta);
-// Paths i-a-b-j over each heavy bond (a, b) in bond-list order; i == j (a
-// three-membered ring) is counted only when allow_closed is set.
-double chi_paths3(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta, bool allow_closed);
+// Paths i-a-b-j of four distinct atoms over each heavy bond (a, b) in
+// bond-list order; a three-membered ring is never a path.
+double chi_paths3(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta);
+// The number of such three-bond paths.
+int64_t count_paths3(const molecule_t* mol, const HeavyGraph& g);
 double chi_clusters3(const HeavyGraph& g, std::span<const double> delta);
 double chi_clusters4(const HeavyGraph& g, std::span<const double> delta);
-// Path-clusters of four atoms: a bond (partner, end) with two further
-// neighbours of the end, once per choice of partner.
-double chi_path_clusters4(const molecule_t* mol, const HeavyGraph& g, std::span<const double> delta);
+// Fourth-order path-clusters: five atoms and four bonds, a centre with three
+// neighbours of which one carries a further atom; each subgraph once.
+double chi_path_clusters4(const HeavyGraph& g, std::span<const double> delta);
+
+// Kier-Hall valence delta with the heavy-atom correction:
+// (Zv - h) / (Z - Zv - 1), with Z - Zv - 1 read as 1 below 2, Zv the valence
+// electrons and h the total hydrogens; negative values are 0 (the atom then
+// drops out of every valence sum). Unknown elements count as carbon.
+double kier_hall_valence_delta(int element, int total_h);
+void kier_hall_valence_deltas(const molecule_t* mol, const HeavyGraph& g, std::vector<double>& delta);
 
 // Heavy-bond ends as heavy numbers, in bond-list order.
 template <class Fn>

@@ -2,9 +2,8 @@
 // the entries of powers of the adjacency matrix A), self-returning walks (the
 // traces of those powers) and simple-path counts, cached per thread.
 //
-// Size limits that stored results rely on: only the first 128 heavy atoms in
-// atom order are vertices (bonds to later atoms are ignored), and the path
-// counts are 0 when there are more than 64 vertices.
+// Every count is exact at every size: walks cost O(k m), self-returning walks
+// O(n d^3) and paths O(n d^7) for n heavy atoms of degree at most d.
 //
 // The powers of A are never formed. The sum of the entries of A^k is the sum of
 // the vector A^k 1, built by k sparse products; the trace of A^k is the sum over
@@ -26,37 +25,14 @@ namespace vorel::desc {
 
 namespace {
 
-constexpr int kMaxWalkVertices = 128;
-constexpr int kMaxPathVertices = 64;
+constexpr int kMaskPathVertices = 64;
 constexpr int kMaxWalkLength = 10;
 constexpr int kMaxPathLength = 7;
 constexpr int kValueCount = 36;
 
-// The first kMaxWalkVertices heavy atoms and the bonds among them, as CSR.
-struct WalkGraph {
-    int n = 0;
-    std::vector<int> offsets;
-    std::vector<int> adjacency;
-
-    void build(const HeavyGraph& heavy) {
-        n = heavy.num_heavy < kMaxWalkVertices ? heavy.num_heavy : kMaxWalkVertices;
-        offsets.assign(static_cast<std::size_t>(n) + 1, 0);
-        adjacency.clear();
-        for (int v = 0; v < n; ++v) {
-            for (const int w : heavy.neighbors(v)) {
-                if (w < n) adjacency.push_back(w);
-            }
-            offsets[v + 1] = static_cast<int>(adjacency.size());
-        }
-    }
-
-    std::span<const int> neighbors(int v) const {
-        return {adjacency.data() + offsets[v], static_cast<std::size_t>(offsets[v + 1] - offsets[v])};
-    }
-};
+using WalkGraph = HeavyGraph;
 
 struct WalkScratch {
-    WalkGraph graph;
     std::vector<int64_t> walks;
     std::vector<int64_t> next_walks;
     std::vector<int64_t> ball2;  // A^2 e_i, cleared through touched2
@@ -72,11 +48,11 @@ WalkScratch& walk_scratch() {
 
 // mwc[k] = sum of the entries of A^k, k = 1..kMaxWalkLength.
 void molecular_walk_counts(const WalkGraph& g, WalkScratch& s, std::array<int64_t, kMaxWalkLength + 1>& mwc) {
-    s.walks.assign(static_cast<std::size_t>(g.n), 1);
-    s.next_walks.assign(static_cast<std::size_t>(g.n), 0);
+    s.walks.assign(static_cast<std::size_t>(g.num_heavy), 1);
+    s.next_walks.assign(static_cast<std::size_t>(g.num_heavy), 0);
     for (int k = 1; k <= kMaxWalkLength; ++k) {
         int64_t total = 0;
-        for (int v = 0; v < g.n; ++v) {
+        for (int v = 0; v < g.num_heavy; ++v) {
             int64_t sum = 0;
             for (const int w : g.neighbors(v)) sum += s.walks[w];
             s.next_walks[v] = sum;
@@ -89,9 +65,9 @@ void molecular_walk_counts(const WalkGraph& g, WalkScratch& s, std::array<int64_
 
 // srw[k] = trace of A^k, k = 2..6, from the walks of length 1..3 leaving each vertex.
 void self_returning_walks(const WalkGraph& g, WalkScratch& s, std::array<int64_t, 7>& srw) {
-    s.ball2.assign(static_cast<std::size_t>(g.n), 0);
-    s.ball3.assign(static_cast<std::size_t>(g.n), 0);
-    for (int i = 0; i < g.n; ++i) {
+    s.ball2.assign(static_cast<std::size_t>(g.num_heavy), 0);
+    s.ball3.assign(static_cast<std::size_t>(g.num_heavy), 0);
+    for (int i = 0; i < g.num_heavy; ++i) {
         s.touched2.clear();
         s.touched3.clear();
         for (const int j : g.neighbors(i)) {
@@ -130,7 +106,7 @@ void self_returning_walks(const WalkGraph& g, WalkScratch& s, std::array<int64_t
 // in visited) by one edge to an unvisited neighbour, and the extensions of
 // those, up to kMaxPathLength edges. The last edge is counted without a call:
 // most paths end there.
-void count_paths_dfs(const std::array<uint64_t, kMaxPathVertices>& neighbor_mask, int v, uint64_t visited,
+void count_paths_dfs(const std::array<uint64_t, kMaskPathVertices>& neighbor_mask, int v, uint64_t visited,
                      int depth, std::array<int64_t, kMaxPathLength + 1>& counts) {
     const int length = depth + 1;
     for (uint64_t next = neighbor_mask[v] & ~visited; next != 0; next &= next - 1) {
@@ -147,14 +123,40 @@ void count_paths_dfs(const std::array<uint64_t, kMaxPathVertices>& neighbor_mask
     }
 }
 
-// paths[k] = number of simple paths with k edges, k = 1..7, each path once.
-// The caller guarantees at most 64 vertices, so bit masks hold vertex sets.
-void count_all_paths(const WalkGraph& g, std::array<int64_t, kMaxPathLength + 1>& paths) {
-    std::array<uint64_t, kMaxPathVertices> neighbor_mask{};
-    for (int v = 0; v < g.n; ++v) {
-        for (const int w : g.neighbors(v)) neighbor_mask[v] |= uint64_t{1} << w;
+// The same count for graphs of any size: the path so far (at most eight
+// vertices) is the visited set.
+void count_paths_dfs(const WalkGraph& g, std::array<int, kMaxPathLength + 1>& path, int depth,
+                     std::array<int64_t, kMaxPathLength + 1>& counts) {
+    const int v = path[depth];
+    for (const int w : g.neighbors(v)) {
+        bool seen = false;
+        for (int k = 0; k < depth && !seen; ++k) seen = path[k] == w;
+        if (seen) continue;
+        ++counts[depth + 1];
+        if (depth + 1 < kMaxPathLength) {
+            path[depth + 1] = w;
+            count_paths_dfs(g, path, depth + 1, counts);
+        }
     }
-    for (int v = 0; v < g.n; ++v) count_paths_dfs(neighbor_mask, v, uint64_t{1} << v, 0, paths);
+}
+
+// paths[k] = number of simple paths with k edges, k = 1..7, each path once.
+// Up to 64 vertices bit masks hold the visited sets.
+void count_all_paths(const WalkGraph& g, std::array<int64_t, kMaxPathLength + 1>& paths) {
+    const int n = g.num_heavy;
+    if (n <= kMaskPathVertices) {
+        std::array<uint64_t, kMaskPathVertices> neighbor_mask{};
+        for (int v = 0; v < n; ++v) {
+            for (const int w : g.neighbors(v)) neighbor_mask[v] |= uint64_t{1} << w;
+        }
+        for (int v = 0; v < n; ++v) count_paths_dfs(neighbor_mask, v, uint64_t{1} << v, 0, paths);
+    } else {
+        std::array<int, kMaxPathLength + 1> path{};
+        for (int v = 0; v < n; ++v) {
+            path[0] = v;
+            count_paths_dfs(g, path, 0, paths);
+        }
+    }
     for (auto& count : paths) count /= 2;  // every path was found from both ends
 }
 
@@ -168,15 +170,14 @@ int descriptors_compute_walk_all(const molecule_t* mol, descriptor_value_t* valu
         if (heavy == nullptr) return -1;
         if (heavy->num_heavy == 0) return kValueCount;
         WalkScratch& scratch = walk_scratch();
-        WalkGraph& g = scratch.graph;
-        g.build(*heavy);
+        const WalkGraph& g = *heavy;
 
         std::array<int64_t, kMaxWalkLength + 1> mwc{};
         std::array<int64_t, 7> srw{};
         std::array<int64_t, kMaxPathLength + 1> paths{};
         molecular_walk_counts(g, scratch, mwc);
         self_returning_walks(g, scratch, srw);
-        if (g.n <= kMaxPathVertices) count_all_paths(g, paths);
+        count_all_paths(g, paths);
 
         double total = 0.0;
         double weighted = 0.0;
@@ -194,7 +195,7 @@ int descriptors_compute_walk_all(const molecule_t* mol, descriptor_value_t* valu
         const double mwc1 = static_cast<double>(mwc[1]);
         const double mwc2 = static_cast<double>(mwc[2]);
         const double mwc3 = static_cast<double>(mwc[3]);
-        const double n = g.n;
+        const double n = g.num_heavy;
         values[22].d = total;
         values[23].d = weighted;
         values[24].d = total > 0.0 ? length_weighted / total : 0.0;

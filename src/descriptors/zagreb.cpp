@@ -108,7 +108,7 @@ int descriptors_compute_zagreb_all(const molecule_t* mol, descriptor_value_t* va
         const double nd = n;
         const double wiener = total / 2;
         const double avg_wiener = n >= 2 ? 2 * wiener / (nd * (nd - 1)) : 0.0;
-        const double mu = std::max<double>(static_cast<double>(k) - nd + 1, 0.0);
+        const double mu = g->cyclomatic_number();
 
         const std::array<double, kSlots> out = {
             m1,
@@ -160,7 +160,7 @@ void descriptors_register_zagreb() {
         {"SumConn", "Sum-connectivity index", P, D},
         {"ABC", "Atom-bond connectivity index", P, D},
         {"GA", "Geometric-arithmetic index", P, D},
-        {"Balaban_J", "Balaban J index", P, D},
+        {"Balaban_J", "Balaban J index (m / (cycles + 1) x sum over bonds of (s_i s_j)^-1/2)", P, D},
         {"Wiener", "Wiener index", P, D},
         {"HyperWiener", "Hyper-Wiener index (W + W/n)", P, D},
         {"AvgWiener", "Average topological distance", P, D},
@@ -168,7 +168,7 @@ void descriptors_register_zagreb() {
         {"Schultz", "Schultz-type index (M1 + 2 M2)", P, D},
         {"Gutman", "Gutman-type index (M2 x average distance)", P, D},
         {"ZagEdgeCount", "Heavy bonds", P, D},
-        {"Cyclomatic", "Cyclomatic number of the heavy graph", P, D},
+        {"Cyclomatic", "Cyclomatic number of the heavy graph (bonds - atoms + fragments)", P, D},
         {"ZagVertexCount", "Heavy atoms", P, D},
         {"AvgZagreb_M1", "First Zagreb index per heavy atom", P, D},
     }};

@@ -12,7 +12,7 @@ class AromaticTest : public vorel_test::ValueCaseTest {};
 
 TEST_P(AromaticTest, MatchesHandComputedValues) { vorel_test::expect_values(GetParam()); }
 
-const double kC = element_atomic_mass(ELEM_C);
+constexpr double kC = 12.011;  // standard atomic weight
 
 INSTANTIATE_TEST_SUITE_P(
     Molecules, AromaticTest,
@@ -29,8 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {"AromPol_Mean", 1.76}, {"AromIP_Sum", 67.56}, {"AromEA_Sum", 7.572}, {"AromTopo_MaxFused", 1},
                       {"AromTopo_SpiroArom", 0}, {"AromCharge_Sum", 0}}},
         // Benzene: every E-state equals the intrinsic state (4 - 1) / 2 + 1 = 2.5.
-        vorel_test::ValueCase{"c1ccccc1", {{"AromEState_Sum", 15}, {"AromEState_Mean", 2.5}, {"AromEState_Min", 2.5},
-                                  {"AromEState_Max", 2.5}, {"AromCharge_Pos", 0}, {"AromCharge_Neg", 0},
+        // Benzene: Kier-Hall intrinsic state of aromatic CH ((2/2)^2 3 + 1) / 2 = 2, no perturbation.
+        vorel_test::ValueCase{"c1ccccc1", {{"AromEState_Sum", 12}, {"AromEState_Mean", 2}, {"AromEState_Min", 2},
+                                  {"AromEState_Max", 2}, {"AromCharge_Pos", 0}, {"AromCharge_Neg", 0},
                                   {"AromDist_Core", 0}, {"AromDist_Periphery", 6}, {"AromTopo_Peripheral", 1},
                                   {"AromTopo_Core", 0}}},
         // Naphthalene: the two fusion atoms (eccentricity 3) are the core; radius 3, diameter 5.

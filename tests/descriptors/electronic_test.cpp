@@ -32,7 +32,7 @@ TEST_F(ElectronicTest, WaterWithoutBondsHasNoCharges) {
     EXPECT_EQ(value(water.get(), "ChargeRangePEOE"), 0.0);
     EXPECT_EQ(value(water.get(), "RelativePositiveCharge"), 0.5);
     EXPECT_EQ(value(water.get(), "TotalPositiveCharge"), 0.0);
-    EXPECT_DOUBLE_EQ(value(water.get(), "SumChi"), 3.44);
+    EXPECT_DOUBLE_EQ(value(water.get(), "SumChi"), 3.44 + 2 * 2.2);  // O and its two implicit H
     EXPECT_DOUBLE_EQ(value(water.get(), "SumEState"), 4.0);  // no neighbours: S = I0
 }
 

@@ -102,14 +102,17 @@ TEST_F(EStateTest, PerAtomValues) {
     EXPECT_DOUBLE_EQ(es->value[0], 2.0);
     EXPECT_DOUBLE_EQ(es->value[1], 2.0);
 
-    // Ethanol CCO: I = 2, (4-2)/2+1 = 2, 6; S_O = 6 + (6-2)/4 + (6-2)/9.
+    // Ethanol CCO, Kier-Hall I = ((2/N)^2 dv + 1) / d: CH3 2, CH2 1.5, OH 6.
+    // Published E-states (Kier and Hall): O 7.57, CH3 1.68, CH2 0.25.
     auto ethanol = parse("CCO");
     es = vorel::desc::shared_data<vorel::desc::EStateIndices>(ethanol.get());
     ASSERT_NE(es, nullptr);
+    EXPECT_DOUBLE_EQ(es->intrinsic[0], 2.0);
+    EXPECT_DOUBLE_EQ(es->intrinsic[1], 1.5);
     EXPECT_DOUBLE_EQ(es->intrinsic[2], 6.0);
-    EXPECT_NEAR(es->value[2], 6.0 + 4.0 / 4.0 + 4.0 / 9.0, 1e-12);
-    EXPECT_NEAR(es->value[0], 2.0 + (2.0 - 6.0) / 9.0, 1e-12);
-    EXPECT_NEAR(es->value[1], 2.0 + (2.0 - 6.0) / 4.0, 1e-12);
+    EXPECT_NEAR(es->value[2], 6.0 + 4.5 / 4.0 + 4.0 / 9.0, 1e-12);
+    EXPECT_NEAR(es->value[0], 2.0 + 0.5 / 4.0 - 4.0 / 9.0, 1e-12);
+    EXPECT_NEAR(es->value[1], 1.5 - 0.5 / 4.0 - 4.5 / 4.0, 1e-12);
 
     // A disconnected fragment keeps S = I; explicit H atoms get 0 and still
     // carry the path (here the H atoms are bonded but lead nowhere).
@@ -170,14 +173,13 @@ TEST_F(EStateTest, HydrogenOnlyAndEmptyMoleculesGiveZeroNotNaN) {
     EXPECT_EQ(vorel::desc::descriptors_compute_estate_sums_all(nullptr, values), VOREL_ERROR_INVALID_INPUT);
 }
 
-TEST_F(EStateTest, SumsAreZeroAbove512Atoms) {
-    // 513 carbons: beyond the family's limit.
-    const std::string chain(513, 'C');
-    auto big = parse(chain);
+TEST_F(EStateTest, SumsAreExactAtEverySize) {
+    // Linear C600: the perturbations cancel in pairs, so the E-state sum is
+    // the sum of intrinsic states, 2 x 2 (CH3) + 598 x 1.5 (CH2) = 901.
+    auto big = parse(std::string(600, 'C'));
     ASSERT_TRUE(big);
-    EXPECT_DOUBLE_EQ(compute(big.get(), "EState_Sum_All").d, 0.0);
-    auto limit = parse(std::string(512, 'C'));
-    EXPECT_GT(compute(limit.get(), "EState_Sum_All").d, 0.0);
+    EXPECT_NEAR(compute(big.get(), "EState_Sum_All").d, 901.0, 1e-6);
+    EXPECT_DOUBLE_EQ(compute(big.get(), "EState_nHeavy").d, 600.0);
 }
 
 }  // namespace

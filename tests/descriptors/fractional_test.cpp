@@ -1,5 +1,5 @@
 // The fractional-composition family, against values worked out by hand.
-// Masses are the element table's; the molecular weight counts implicit H.
+// Masses are standard atomic weights; the molecular weight counts implicit H.
 #include "descriptor_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,21 @@
 
 namespace {
 
-double m(element_t e) { return element_atomic_mass(e); }
+// Standard atomic weights as tabulated for the descriptor families.
+double m(element_t e) {
+    switch (e) {
+        case ELEM_C: return 12.011;
+        case ELEM_N: return 14.007;
+        case ELEM_O: return 15.999;
+        case ELEM_F: return 18.998;
+        case ELEM_Na: return 22.99;
+        case ELEM_S: return 32.067;
+        case ELEM_Cl: return 35.453;
+        case ELEM_Br: return 79.904;
+        case ELEM_I: return 126.904;
+        default: return 0.0;
+    }
+}
 constexpr double kH = 1.008;
 
 class FractionalTest : public vorel_test::ValueCaseTest {};

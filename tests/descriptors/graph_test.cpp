@@ -86,34 +86,39 @@ TEST_F(GraphTest, ExampleValues) {
     }
 }
 
-// 61 heavy atoms switch to the distance estimates (D = 2 + ln n / ln(1 + mean
-// degree)); 31 switch to the betweenness estimates and girth 5.
-TEST_F(GraphTest, EstimatesAboveTheSizeThresholds) {
-    const graph_stats_t chain = stats_of(repeat("C", 61));
-    const double mean_degree = 120.0 / 61;
-    const double d = 2 + std::log(61.0) / std::log(1 + mean_degree);
-    EXPECT_DOUBLE_EQ(chain.diameter, d);
-    EXPECT_DOUBLE_EQ(chain.radius, d / 2);
-    EXPECT_DOUBLE_EQ(chain.mean_path_length, 0.375 * d);
-    EXPECT_DOUBLE_EQ(chain.wiener_index, 0.25 * 61 * 60 * 0.75 * d);
-    EXPECT_EQ(chain.degree_assortativity, 0.0);
+// Distances, betweenness and girth are exact at every size (hand-computed
+// closed forms for paths and rings).
+TEST_F(GraphTest, ExactAtEverySize) {
+    // Linear C70: diameter n - 1, radius n / 2, Wiener (n - 1) n (n + 1) / 6,
+    // vertex k of a path lies on (k - 1)(n - k) shortest paths.
+    const graph_stats_t chain = stats_of(repeat("C", 70));
+    EXPECT_EQ(chain.diameter, 69);
+    EXPECT_EQ(chain.radius, 35);
+    EXPECT_EQ(chain.wiener_index, 57155);
+    EXPECT_NEAR(chain.mean_path_length, 71.0 / 3, 1e-12);
+    EXPECT_NEAR(chain.max_betweenness, 34 * 35, 1e-9);
+    EXPECT_NEAR(chain.mean_betweenness, 69.0 * 68 / 6, 1e-9);
+    // Bonds both ways: 2 of degrees (1,2), 67 of (2,2): r = (138 x 544 - 274^2) / (138 x 546 - 274^2).
+    EXPECT_NEAR(chain.degree_assortativity, -4.0 / 272, 1e-12);
     EXPECT_EQ(chain.girth, 0);
 
-    const graph_stats_t exact_chain = stats_of(repeat("C", 60));
-    EXPECT_EQ(exact_chain.diameter, 59);
-    EXPECT_EQ(exact_chain.wiener_index, 59.0 * 60 * 61 / 6);
+    const graph_stats_t long_chain = stats_of(repeat("C", 600));
+    EXPECT_EQ(long_chain.diameter, 599);
+    EXPECT_EQ(long_chain.wiener_index, 599.0 * 600 * 601 / 6);
+    EXPECT_EQ(long_chain.n_edges, 599);
 
-    const graph_stats_t ring = stats_of(carbon_ring(31));
-    EXPECT_EQ(ring.girth, 5);
-    const double h = (31.0 * 30 - 2 * 30) * 2 / (2 * 2.0 * 31);
-    EXPECT_DOUBLE_EQ(ring.max_betweenness, h);
-    EXPECT_DOUBLE_EQ(ring.mean_betweenness, h);
-    EXPECT_EQ(ring.diameter, 15);  // exact distances still apply up to 60 atoms
-
-    const graph_stats_t small_ring = stats_of(carbon_ring(30));
-    EXPECT_EQ(small_ring.girth, 30);
-    // Every vertex of a 30-ring: pairs at distance d have d - 1 inner vertices.
-    EXPECT_NEAR(small_ring.max_betweenness, small_ring.mean_betweenness, 1e-9);
+    // A 36-membered ring carrying a phenyl: the shortest cycle is the phenyl's.
+    const graph_stats_t ring_phenyl = stats_of("C1" + repeat("C", 34) + "C1c1ccccc1");
+    EXPECT_EQ(ring_phenyl.girth, 6);
+    EXPECT_EQ(ring_phenyl.cyclomatic_number, 2);
+    const graph_stats_t ring = stats_of(carbon_ring(36));
+    EXPECT_EQ(ring.girth, 36);
+    EXPECT_EQ(ring.diameter, 18);
+    // Every vertex of a ring is alike. Pairs at distance d < 18 (36 each) have
+    // d - 1 inner vertices; the 18 antipodal pairs split 17 between two paths:
+    // total (36 x 136 + 18 x 17) / 36 vertices = 144.5.
+    EXPECT_NEAR(ring.max_betweenness, ring.mean_betweenness, 1e-9);
+    EXPECT_NEAR(ring.mean_betweenness, 144.5, 1e-9);
 }
 
 // No heavy bonds, or several components: nothing divides by 0 or by ln 1.
@@ -132,25 +137,15 @@ TEST_F(GraphTest, EdgelessAndDisconnectedGraphsStayFinite) {
         EXPECT_EQ(s.algebraic_connectivity, 0.0) << smiles;
         EXPECT_EQ(s.vertex_connectivity, 0.0) << smiles;
     }
-    // A large salt has no distance statistics; 70 separate atoms are 70 components.
+    // A large salt keeps exact distances within its pieces; 70 separate atoms are 70 components.
     const graph_stats_t salt = stats_of(repeat("C", 70) + ".[Na+]");
-    EXPECT_EQ(salt.diameter, 0.0);
-    EXPECT_EQ(salt.wiener_index, 0.0);
+    EXPECT_EQ(salt.diameter, 69.0);
+    EXPECT_EQ(salt.wiener_index, 57155.0);
     EXPECT_EQ(salt.n_components, 2);
     EXPECT_EQ(stats_of(repeat("C.", 69) + "C").n_components, 70);
     EXPECT_EQ(stats_of(repeat("C.", 69) + "C").cyclomatic_number, 0);
-    // Betweenness estimates of a large graph with edges in two parts stay defined.
+    // Betweenness of a large graph with edges in two parts.
     EXPECT_GT(stats_of(repeat("C", 40) + "." + repeat("C", 40)).max_betweenness, 0.0);
-}
-
-TEST_F(GraphTest, MoreThan512HeavyAtomsGiveOnlyTheVertexCount) {
-    const graph_stats_t s = stats_of(repeat("C", 513));
-    EXPECT_EQ(s.n_vertices, 513);
-    EXPECT_EQ(s.is_connected, 1);
-    EXPECT_EQ(s.n_components, 1);
-    EXPECT_EQ(s.n_edges, 0);
-    EXPECT_EQ(s.diameter, 0.0);
-    EXPECT_EQ(stats_of(repeat("C", 512)).n_edges, 511);
 }
 
 TEST_F(GraphTest, BatchFillsThirtyValuesAndRejectsNull) {

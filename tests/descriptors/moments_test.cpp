@@ -41,9 +41,11 @@ const Case kCases[] = {
     // A single heavy atom: its value as median, nothing else.
     {"C", "Val_Median", 4}, {"C", "Val_Gini", 0}, {"C", "Mass_IQR", 0}, {"O", "IP_Median", 13.618},
     // Hydrogens are not counted; an entry of 0 (Mg, Zn electron affinity) and
-    // elements past the table (Pt) or the wildcard take the defaults.
+    // the wildcard take the defaults.
     {"[H]O[H]", "Mass_Median", 15.999}, {"[Mg]", "EA_Median", 1.26}, {"[Zn]", "EA_Median", 1.26},
-    {"[Zn]", "Mass_Median", 65.38}, {"[Pt]", "Mass_Median", 12.011}, {"*", "VdW_Median", 20.58},
+    {"[Zn]", "Mass_Median", 65.39}, {"[Pt]", "Mass_Median", 195.078},
+    // Masses are standard atomic weights for every element, exact masses for isotope labels.
+    {"[13CH3]CO", "Mass_Median", 13.00335483534}, {"[Au]", "Mass_Median", 196.967}, {"*", "VdW_Median", 20.58},
     {"[H][H]", "Mass_Median", 0},
 };
 

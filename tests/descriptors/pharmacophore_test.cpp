@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Ethanol: CH3 is the one sp3 carbon with only C/H neighbours; points 1 + donor + acceptor.
         vorel_test::ValueCase{"CCO", {{"LipophilicCenters", 1}, {"TotalPharmacophorePoints", 3}, {"PharmacophoreDensity", 1},
                                   {"HeavyAtomCount2", 3}, {"HeteroatomCount", 1}, {"HeteroatomDiversity", 1},
-                                  {"FlexibilityIndex", 0}, {"Sp3Fraction", 1}, {"DonorAcceptorBalance", 0},
+                                  // "Sp3Fraction" is the ratios family's: sp3 carbons / heavy atoms.
+                                  {"FlexibilityIndex", 0}, {"Sp3Fraction", 2.0 / 3}, {"DonorAcceptorBalance", 0},
                                   // 2 C, 1 O, 6 H over 9 atoms.
                                   {"ElementEntropy", -(2.0 / 9 * std::log2(2.0 / 9) + 1.0 / 9 * std::log2(1.0 / 9) +
                                                        6.0 / 9 * std::log2(6.0 / 9))}}},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,12 +63,19 @@ TEST_F(RatiosTest, WorkedExamples) {
         {"c1ccccc1", "SaturatedRingFraction", 0.0},
         {"C1CCCCC1", "SaturatedRingFraction", 1.0},
         {"C1=CCCCC1", "SaturatedRingFraction", 0.0},
-        {"O", "Sp3Fraction", 1.0},
+        // sp3 carbons over heavy atoms: water has none, ethanol two of three, phenol none.
+        {"O", "Sp3Fraction", 0.0},
+        {"OCC", "Sp3Fraction", 2.0 / 3},
+        {"Oc1ccccc1", "Sp3Fraction", 0.0},
         {"O", "HeteroHeavyRatio", 1.0},
         {"FC(F)(F)Cl", "FluoroHalogenFraction", 0.75},
         {"FC(F)(F)Cl", "ChlorineHalogenFraction", 0.25},
         {"C[NH3+].[O-]C", "ChargeBalance", 0.0},
         {"C=C", "UnsaturationDensity", 2.0 / (2 * 12.011 + 4 * 1.008) * 100},
+        // Cisplatin as written (NH2 ligands): 5 heavy atoms over 195.078 + 2 x 35.453 + 2 x 14.007 + 4 x 1.008.
+        {"Cl[Pt](Cl)(N)N", "HeavyAtomDensity", 5.0 / (195.078 + 2 * 35.453 + 2 * 14.007 + 4 * 1.008)},
+        // [13CH3]CO: the label weighs 13.00335483534 (the isotope's relative atomic mass).
+        {"[13CH3]CO", "HeavyAtomDensity", 3.0 / (13.00335483534 + 12.011 + 15.999 + 6 * 1.008)},
         {"CC#N", "SpFraction", 2.0 / 3},
     };
     for (const Case& c : cases) {
@@ -89,10 +97,12 @@ TEST_F(RatiosTest, MoleculeWithoutAtomsGivesZeroEverywhere) {
 
 TEST_F(RatiosTest, ElementsWithoutTableEntriesTakeCarbonsValues) {
     // The wildcard, an element past the table and one inside it without an
-    // entry: each stands alone with no hydrogens.
-    for (const char* smiles : {"*", "[Au]", "[He]", "[U]"}) {
+    // entry: each stands alone with no hydrogens. Masses are the standard
+    // atomic weights of every element (the wildcard has none).
+    const std::pair<const char*, double> masses[] = {{"*", 0.0}, {"[Au]", 196.967}, {"[He]", 4.003}, {"[U]", 238.029}};
+    for (const auto& [smiles, mass] : masses) {
         EXPECT_NEAR(ratio_of(smiles, "MeanElectronegativity"), 2.55, 1e-12) << smiles;
-        EXPECT_NEAR(ratio_of(smiles, "SpecificVolume"), vdw(1.70) / 12.011, 1e-12) << smiles;
+        EXPECT_NEAR(ratio_of(smiles, "SpecificVolume"), mass > 0 ? vdw(1.70) / mass : 0.0, 1e-12) << smiles;
         EXPECT_NEAR(ratio_of(smiles, "MeanIonizationPotential"), 11.26, 1e-12) << smiles;
         EXPECT_NEAR(ratio_of(smiles, "ValenceDensity"), 4.0, 1e-12) << smiles;
     }

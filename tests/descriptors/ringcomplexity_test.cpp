@@ -57,7 +57,7 @@ constexpr Case kCases[] = {
     {"c1ccoc1", kComplexity, 5.0 / 6 * 1.5 * 1.2}, {"C1CC=CC1", kAliphatic, 1},
     {"Cc1ccccc1", kRingAtomRatio, 6.0 / 7}, {"Cc1ccccc1", kAromaticAtomRatio, 6.0 / 7},
     {"CC", kTotalRings, 0}, {"CC", kComplexity, 0}, {"CC", kSystemComplexity, 0}, {"CC", kCyclomatic, 0},
-    {"C.C", kCyclomatic, -1}, {"[H]C([H])([H])[H]", kCyclomatic, 0}, {"[H][H]", kRingAtomRatio, 0},
+    {"C.C", kCyclomatic, 0}, {"c1ccccc1.c1ccccc1", kCyclomatic, 2}, {"[H]C([H])([H])[H]", kCyclomatic, 0}, {"[H][H]", kRingAtomRatio, 0},
 };
 
 TEST(RingComplexityTest, ExampleValues) {
@@ -68,12 +68,13 @@ TEST(RingComplexityTest, ExampleValues) {
     }
 }
 
-TEST(RingComplexityTest, EmptyMoleculeHasCyclomaticNumberOne) {
+// Cycles are counted per fragment (bonds - atoms + fragments): none here.
+TEST(RingComplexityTest, EmptyMoleculeGivesZeros) {
     MoleculePtr empty(molecule_create());
     const Values values = compute(empty.get());
     for (int s = 0; s < vorel::desc::kRingComplexityCount; ++s) {
         const double got = is_double_slot(Slot(s)) ? values[s].d : static_cast<double>(values[s].i);
-        EXPECT_EQ(got, s == kCyclomatic ? 1.0 : 0.0) << "slot " << s;
+        EXPECT_EQ(got, 0.0) << "slot " << s;
     }
     EXPECT_EQ(vorel::desc::descriptors_compute_ringcomplexity_all(nullptr, nullptr), -1);
 }

@@ -26,11 +26,15 @@ struct Case {
 };
 
 TEST_F(StericTest, ValuesOfSmallMolecules) {
-    const double methane_volume = 0.1635 + 4 * 0.0871;
+    // McGowan volumes (cm3/mol / 100): atoms C 16.35, H 8.71, O 12.43, F 10.48,
+    // Cl 20.95, minus 6.56 per bond. Published: methane 0.2495, methanol 0.3082,
+    // benzene 0.7164 (Abraham and McGowan).
+    const double methane_volume = 0.1635 + 4 * 0.0871 - 4 * 0.0656;
     const double methane_surface = 36.32 + 4 * 9.05;
     const std::vector<Case> cases = {
         {"C", "HeavyAtomVolume", 0.1635},
-        {"C", "TotalVdWVolume", methane_volume},
+        {"C", "TotalVdWVolume", 0.2495},
+        {"c1ccccc1", "TotalVdWVolume", 0.7164},
         {"C", "MolarRefractivityS", 2.503 + 4 * 1.057},
         {"C", "TotalSurfaceArea", methane_surface},
         {"C", "ClassicalTPSA", 0},
@@ -38,23 +42,26 @@ TEST_F(StericTest, ValuesOfSmallMolecules) {
         {"C", "EffectiveRadius", std::cbrt(3 * methane_volume / (4 * M_PI))},
         {"C", "GlobularityProxy", std::pow(methane_surface, 1.5) / methane_volume},
         {"C", "HallKierAlpha", 0},
-        // An explicit hydrogen adds its own volume, refractivity and half its
-        // surface, and counts toward the polar atom's hydrogens.
-        {"[H]OC", "TotalVdWVolume", 0.0871 + 0.1208 + 0.1635 + 3 * 0.0871},
+        // An explicit hydrogen adds what an implicit one adds: its volume and
+        // bond, refractivity and half its surface; it counts toward the polar
+        // atom's hydrogens and not as a heavy neighbour.
+        {"[H]OC", "TotalVdWVolume", 0.3082},
+        {"OC", "TotalVdWVolume", 0.3082},
         {"[H]OC", "TotalSurfaceArea", 9.05 + 29.03 + 36.32 + 3 * 9.05},
         {"[H]OC", "ClassicalTPSA", 20.23},
-        {"[H]OC", "TerminalVolume", 0.1635},
+        {"[H]OC", "TerminalVolume", 0.1635 + 0.1243},
+        {"OC", "TerminalVolume", 0.1635 + 0.1243},
         {"c1ccccc1", "AromaticVolume", 6 * 0.1635},
         {"c1ccccc1", "RingVolumeRatio", 1},
         {"c1ccccc1", "SideChainVolumeRatio", 0},
         {"c1ccccc1", "HallKierAlpha", 4},
         {"CC(=O)NC", "HallKierAlpha", 5 - 1 - 0.4 - 0.2},
-        {"FC(F)(F)Cl", "HalogenBulk", 3 * 0.1048 + 0.2053},
-        {"FC(F)(F)Cl", "TerminalVolume", 3 * 0.1048 + 0.2053},
+        {"FC(F)(F)Cl", "HalogenBulk", 3 * 0.1048 + 0.2095},
+        {"FC(F)(F)Cl", "TerminalVolume", 3 * 0.1048 + 0.2095},
         {"FC(F)(F)Cl", "BranchingVolume", 0.1635},
         {"FC(F)(F)Cl", "HallKierAlpha", 5 - 1 + 3 * -0.35 + 0.1},
         {"C[C@H](N)O", "StereoVolume", 0.1635},
-        {"CO", "TPSADensityS", 20.23 / (0.1635 + 0.1208 + 4 * 0.0871)},
+        {"CO", "TPSADensityS", 20.23 / 0.3082},
         {"CO", "RelativePolarSurface", 20.23 / (36.32 + 29.03 + 4 * 9.05)},
         {"CO", "NonPolarSurface", 36.32 + 29.03 + 4 * 9.05 - 20.23},
         // Elements without table values take carbon's; the wildcard is heavy.

@@ -68,8 +68,9 @@ TEST_F(TopologyTest, ExactValuesOnSmallMolecules) {
         {"CCC", "BalabanJ", 4.0 / std::sqrt(6.0)},
         {"CCC", "MeanNeighborDegree", 6.0 / 4.0},
         {"CCC", "TwoHopReachability", 2.0},
-        {"CCC", "Kappa1", 1.0},
-        {"CCC", "Kappa2", 2.0},
+        // Kier's kappa: n = 3, P1 = 2, P2 = 1, no 3-paths.
+        {"CCC", "Kappa1", 3.0 * 2 * 2 / (2 * 2)},
+        {"CCC", "Kappa2", 2.0 * 1 * 1 / 1},
         {"CCC", "Kappa3", 0.0},
         {"CCC", "Zagreb_M1v", 6.0},
         {"CCC", "Zagreb_M2v", 4.0},
@@ -92,12 +93,12 @@ TEST_F(TopologyTest, ExactValuesOnSmallMolecules) {
         {"CCC", "ZagEdgeCount", 2.0},
         {"CCC", "Cyclomatic", 0.0},
         {"CCC", "AvgZagreb_M1", 2.0},
-        // valence deltas: topology (Zv - H) / q, chi Zv - H
+        // Kier-Hall valence deltas (Zv - H) / (Z - Zv - 1) in every valence chi
         {"CCO", "Chi0v", 1.0 + 1.0 / s2 + 1.0 / std::sqrt(5.0)},
         {"CCO", "Chi1v", 1.0 / s2 + 1.0 / std::sqrt(10.0)},
         {"CCCl", "Chi0v", 1.0 + 1.0 / s2 + 1.0 / std::sqrt(7.0 / 9.0)},
         {"CCCl", "Chi1v", 1.0 / s2 + 1.0 / std::sqrt(14.0 / 9.0)},
-        {"CCCl", "Chi2v", 1.0 / std::sqrt(14.0)},
+        {"CCCl", "Chi2v", 1.0 / std::sqrt(14.0 / 9.0)},
         // polarity
         {"CCO", "IonizableDensity", 1.0 / 3.0},
         {"CCO", "PolarPeripheryRatio", 1.0},
@@ -107,12 +108,12 @@ TEST_F(TopologyTest, ExactValuesOnSmallMolecules) {
         {"OCC(O)CO", "PolarClusterSize", 1},
         {"NN(O)C", "PolarClusterSize", 3},
         {"CC(C)(C)C", "HydrophobicCoreIndex", 0.2},
-        // three-membered ring: closed 3-paths count in Chi3p only
-        {"C1CC1", "Chi3p", 0.75},
+        // a three-membered ring is no 3-path: paths never revisit an atom
+        {"C1CC1", "Chi3p", 0.0},
         {"C1CC1", "Chi3Path", 0.0},
         {"C1CC1", "Cyclomatic", 1.0},
         // ring topology
-        {"c1ccc(cc1)-c1ccccc1", "RingSystemCount", 1},
+        {"c1ccc(cc1)-c1ccccc1", "RingSystemCount", 2},  // rings share no atom
         {"c1ccc(cc1)-c1ccccc1", "BridgeBondCount", 1},
         {"c1ccc(cc1)-c1ccccc1", "FusedRingAtomRatio", 0.0},
         {"c1ccc2ccccc2c1", "FusedRingAtomRatio", 0.2},
@@ -168,26 +169,21 @@ TEST_F(TopologyTest, NullArgumentsAreRejected) {
     }
 }
 
-// Distance descriptors stop at 512 atoms (explicit hydrogens counted); the
-// Zagreb family goes on.
-TEST_F(TopologyTest, DistanceDescriptorsStopAt512Atoms) {
-    const int64_t path_wiener_511 = 511LL * (511LL * 511LL - 1) / 6;
-    MoleculePtr chain511 = parse(std::string(511, 'C'));
-    MoleculePtr chain512 = parse(std::string(512, 'C'));
-    MoleculePtr chain510_h2 = parse("[H]" + std::string(510, 'C') + "[H]");
-    ASSERT_TRUE(chain511 && chain512 && chain510_h2);
-    EXPECT_EQ(value_of(chain511.get(), "WienerIndex"), static_cast<double>(path_wiener_511));
-    EXPECT_EQ(value_of(chain511.get(), "MolecularDiameter"), 510.0);
-    EXPECT_EQ(value_of(chain511.get(), "LipophilicChainLength"), 510.0);
-    for (const molecule_t* mol : {chain512.get(), chain510_h2.get()}) {
-        for (const char* name : {"WienerIndex", "MeanPathLength", "MolecularDiameter", "BalabanJ",
-                                 "TwoHopReachability", "LipophilicChainLength", "PolarClusterSize"}) {
-            EXPECT_EQ(value_of(mol, name), 0.0) << name;
-        }
-        EXPECT_GT(value_of(mol, "Chi0"), 0.0);
+// Distance descriptors are exact at every size, and written hydrogens change
+// nothing.
+TEST_F(TopologyTest, DistanceDescriptorsAreExactAtEverySize) {
+    const double n = 600;
+    const double path_wiener = (n - 1) * n * (n + 1) / 6;
+    MoleculePtr chain = parse(std::string(600, 'C'));
+    MoleculePtr chain_h = parse("[H]" + std::string(600, 'C') + "[H]");
+    ASSERT_TRUE(chain && chain_h);
+    for (const molecule_t* mol : {chain.get(), chain_h.get()}) {
+        EXPECT_EQ(value_of(mol, "WienerIndex"), path_wiener);
+        EXPECT_EQ(value_of(mol, "MolecularDiameter"), n - 1);
+        EXPECT_EQ(value_of(mol, "LipophilicChainLength"), n - 1);
+        EXPECT_NEAR(value_of(mol, "MeanPathLength"), (n + 1) / 3, 1e-9);
+        EXPECT_EQ(value_of(mol, "Wiener"), path_wiener);
     }
-    const double n = 512;
-    EXPECT_EQ(value_of(chain512.get(), "Wiener"), n * (n * n - 1) / 6);
 }
 
 // Kappa on a graph whose path counts overflow 32 bits when squared: every
@@ -202,8 +198,8 @@ TEST_F(TopologyTest, KappaUsesWideArithmetic) {
     }
     const double p2 = 45.0 * n;
     const double m = 5.0 * n;
-    EXPECT_NEAR(value_of(mol.get(), "Kappa2"), (n - 1.0) * (n - 2.0) / (p2 * p2), 1e-15);
-    EXPECT_NEAR(value_of(mol.get(), "Kappa1"), (n - 1.0) * (n - 1.0) / (m * m), 1e-15);
+    EXPECT_NEAR(value_of(mol.get(), "Kappa2"), (n - 1.0) * (n - 2.0) * (n - 2.0) / (p2 * p2), 1e-12);
+    EXPECT_NEAR(value_of(mol.get(), "Kappa1"), n * (n - 1.0) * (n - 1.0) / (m * m), 1e-12);
 }
 
 // Elements outside the per-element tables (beyond iodine, the wildcard) take

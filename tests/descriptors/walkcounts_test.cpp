@@ -116,22 +116,23 @@ TEST_F(WalkCountsTest, MatchesDenseMatrixPowersOnSamples) {
 
 std::string chain(int carbons) { return std::string(static_cast<size_t>(carbons), 'C'); }
 
-TEST_F(WalkCountsTest, VertexLimits) {
-    struct Limit {
-        int carbons;
-        double mwc1;        // 2 x bonds among the first 128 atoms
-        double path1;
-        double path7;
-    };
-    // Path counts stop above 64 vertices; walks use the first 128 atoms only.
-    const Limit limits[] = {{64, 126, 63, 57}, {65, 128, 0, 0}, {128, 254, 0, 0}, {300, 254, 0, 0}};
-    for (const Limit& l : limits) {
-        MoleculePtr mol = parse(chain(l.carbons));
+// Every count is exact at every size: a chain of n carbons has n - k paths
+// with k bonds, 2 (n - 1) walks of length 1 and 2 + 4 (n - 2) of length 2.
+TEST_F(WalkCountsTest, ExactAtEverySize) {
+    for (const int n : {64, 65, 128, 300, 1000}) {
+        MoleculePtr mol = parse(chain(n));
         ASSERT_TRUE(mol);
-        EXPECT_EQ(value_of(mol.get(), "MWC1"), l.mwc1) << l.carbons;
-        EXPECT_EQ(value_of(mol.get(), "PathCount1"), l.path1) << l.carbons;
-        EXPECT_EQ(value_of(mol.get(), "PathCount7"), l.path7) << l.carbons;
-        EXPECT_EQ(value_of(mol.get(), "MWC2_PerAtom"), value_of(mol.get(), "MWC2") / std::min(l.carbons, 128));
+        EXPECT_EQ(value_of(mol.get(), "MWC1"), 2.0 * (n - 1)) << n;
+        EXPECT_EQ(value_of(mol.get(), "MWC2"), 2.0 + 4.0 * (n - 2)) << n;
+        EXPECT_EQ(value_of(mol.get(), "PathCount1"), n - 1.0) << n;
+        EXPECT_EQ(value_of(mol.get(), "PathCount7"), n - 7.0) << n;
+        EXPECT_EQ(value_of(mol.get(), "MWC2_PerAtom"), value_of(mol.get(), "MWC2") / n);
+    }
+    // A 70-membered ring: n paths of each length up to 7, on both sides of the mask size.
+    for (const int n : {60, 70}) {
+        MoleculePtr ring = parse("C1" + chain(n - 2) + "C1");
+        ASSERT_TRUE(ring);
+        for (int k = 1; k <= 7; ++k) EXPECT_EQ(value_of(ring.get(), "PathCount" + std::to_string(k)), n) << n << " " << k;
     }
 }
 
