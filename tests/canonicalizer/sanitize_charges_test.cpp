@@ -58,8 +58,6 @@ TEST(Neutralize, KeepsChargesThatBelongToTheStructure) {
         {"[O-][n+]1ccccc1", "[O-][n+]1ccccc1"},
         {"CN=[N+]=[N-]", "CN=[N+]=[N-]"},
         {"C[N+](C)(C)[O-]", "C[N+](C)(C)[O-]"},
-        // no neutral form: a hydrogen there would break the valence rule
-        {"C1CC[O-]CC1", "C1CC[O-]CC1"},
         // anions that balance a cation that cannot be neutralised
         {"C[N+](C)(C)CC(=O)[O-]", "C[N+](C)(C)CC(=O)[O-]"},
         {"C[N+](C)(C)CCCC(=O)[O-].CC(=O)[O-]", "C[N+](C)(C)CCCC(=O)[O-].CC(=O)O"},

@@ -67,7 +67,7 @@ TEST(SmilesSanitize, Messages) {
     EXPECT_EQ(sanitized("C1CC", flags_of("complete"), &error), "(null)");
     EXPECT_EQ(error, "Unclosed ring 1");
     EXPECT_EQ(sanitized("", flags_of("complete"), &error), "(null)");
-    EXPECT_EQ(error, "SMILES generation failed");
+    EXPECT_EQ(error, "No atoms in SMILES");
     EXPECT_EQ(sanitized("c1cccc1", SANITIZE_KEKULIZE, &error), "(null)");
     EXPECT_EQ(error, "Kekulization failed");
     EXPECT_EQ(sanitized("[H+].[H-]", SANITIZE_UNSALT, &error), "(null)");
