@@ -17,16 +17,19 @@ def _canon_options(stereo, isotopes):
     return _CANON_OPTIONS[bool(stereo), bool(isotopes)]
 
 
-def canonicalize(smiles, *, stereo=True, isotopes=True):
+def canonicalize(smiles, *, stereo=True, isotopes=True, strict=True):
     """Canonical SMILES of ``smiles``: the same text for every way of writing one molecule.
 
     Args:
         smiles: SMILES text (``str``).
         stereo: keep tetrahedral and double-bond stereo marks.
         isotopes: keep isotope labels.
+        strict: refuse atoms beyond their allowed valences (a five-bonded
+            carbon); ``strict=False`` reads them for repair work.
 
     Raises:
-        SmilesError: the text does not parse, or has no atoms.
+        SmilesError: the text does not parse, has no atoms, or (strict)
+            holds an atom beyond its allowed valences.
         TypeError: ``smiles`` is not a ``str``.
 
     >>> canonicalize("OCC")
@@ -38,10 +41,13 @@ def canonicalize(smiles, *, stereo=True, isotopes=True):
     >>> "13" in canonicalize("[13CH3]CO", isotopes=False)
     False
     """
+    if not strict:
+        mol = _ll.smiles_to_molecule(smiles, strict=False)
+        return _ll.molecule_to_canonical_smiles(mol, _canon_options(stereo, isotopes), smiles)
     return _ll.smiles_canonicalize(smiles, _canon_options(stereo, isotopes))
 
 
-def validate(smiles):
+def validate(smiles, *, strict=True):
     """Checks that ``smiles`` parses; returns None or raises SmilesError.
 
     The error carries the library's message and, for errors at one character,
@@ -57,8 +63,13 @@ def validate(smiles):
     ... except SmilesError as e:
     ...     print(e.position, e)
     2 Unknown element 'Xx' at position 2
+
+    ``strict=False`` accepts atoms beyond their allowed valences.
     """
-    _ll.smiles_validate(smiles)
+    if strict:
+        _ll.smiles_validate(smiles)
+    else:
+        _ll.smiles_to_molecule(smiles, strict=False)
 
 
 def is_valid(smiles):
@@ -97,7 +108,9 @@ class Molecule:
     may be read from several threads at once; do not close it while another
     thread uses it (the record then lives until that call returns).
 
-    Raises SmilesError (a ValueError) when the text does not parse.
+    Raises SmilesError (a ValueError) when the text does not parse or, unless
+    ``strict=False`` (reading for repair work), holds an atom beyond its
+    allowed valences.
 
     >>> with Molecule("OCC") as mol:
     ...     mol.canonical_smiles()
@@ -106,11 +119,12 @@ class Molecule:
     True
     """
 
-    __slots__ = ("_ptr", "_smiles", "__weakref__")
+    __slots__ = ("_ptr", "_smiles", "_strict", "__weakref__")
 
-    def __init__(self, smiles):
-        self._ptr = _ll.smiles_to_molecule(smiles)
+    def __init__(self, smiles, *, strict=True):
+        self._ptr = _ll.smiles_to_molecule(smiles, strict)
         self._smiles = smiles
+        self._strict = bool(strict)
 
     @property
     def smiles(self):
@@ -159,4 +173,10 @@ class Molecule:
         return f"<Molecule {self._smiles!r}{state}>"
 
     def __reduce__(self):
-        return (Molecule, (self._smiles,))
+        if self._strict:
+            return (Molecule, (self._smiles,))
+        return (_lenient_molecule, (self._smiles,))
+
+
+def _lenient_molecule(smiles):
+    return Molecule(smiles, strict=False)

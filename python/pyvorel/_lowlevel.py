@@ -130,11 +130,16 @@ def smiles_validate(smiles):
         raise smiles_error(smiles, buf, Status(status))
 
 
-def smiles_to_molecule(smiles):
-    """A parsed molecule pointer that calls molecule_free when collected."""
+def smiles_to_molecule(smiles, strict=True):
+    """A parsed molecule pointer that calls molecule_free when collected.
+
+    ``strict=False`` skips the valence check (syntax is always checked)."""
     data = encode(smiles)
     buf = _scratch.error
-    mol = lib.smiles_to_molecule(data, buf, ERROR_BUF_SIZE)
+    if strict:
+        mol = lib.smiles_to_molecule(data, buf, ERROR_BUF_SIZE)
+    else:
+        mol = lib.smiles_to_molecule_with_options(data, ffi.addressof(lib, "SMILES_READ_LENIENT"), buf, ERROR_BUF_SIZE)
     if mol == ffi.NULL:
         raise smiles_error(smiles, buf)
     return ffi.gc(mol, lib.molecule_free)

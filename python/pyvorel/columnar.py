@@ -70,16 +70,20 @@ class Operation:
         max_tautomers: for "tautomer", as in :func:`pyvorel.canonical_tautomer`.
         names: for "descriptors", as in :func:`pyvorel.descriptors.compute`
             (None or "all": every descriptor, in registry order).
+        strict: for "canon" and "validate": False reads atoms beyond their
+            allowed valences (repair work), as in :func:`pyvorel.validate`.
 
     Bad options fail here (ValueError, KeyError), before any molecule is read.
     """
 
-    def __init__(self, kind, *, stereo=True, isotopes=True, flags="complete", max_tautomers=100, names=None):
+    def __init__(self, kind, *, stereo=True, isotopes=True, flags="complete", max_tautomers=100, names=None,
+                 strict=True):
         if kind not in OPERATIONS:
             raise ValueError(f"unknown operation {kind!r}; choose one of {', '.join(OPERATIONS)}")
         self.kind = kind
         self.stereo = bool(stereo)
         self.isotopes = bool(isotopes)
+        self.strict = bool(strict)
         self.flags = int(_standardize.parse_sanitize_flags(flags)) if kind == "sanitize" else flags
         self.max_tautomers = max_tautomers
         if kind == "tautomer":
@@ -121,9 +125,10 @@ class Operation:
     def function(self):
         """The function of one SMILES: returns its value (a descriptor list for "descriptors") or raises."""
         if self.kind == "canon":
-            return functools.partial(_api.canonicalize, stereo=self.stereo, isotopes=self.isotopes)
+            return functools.partial(_api.canonicalize, stereo=self.stereo, isotopes=self.isotopes,
+                                     strict=self.strict)
         if self.kind == "validate":
-            return _batch._valid
+            return _batch._valid if self.strict else _batch._valid_lenient
         if self.kind == "sanitize":
             return functools.partial(_standardize.sanitize, flags=self.flags)
         if self.kind == "tautomer":

@@ -125,12 +125,21 @@ TEST(Normalize, NitroFormsMeetInTheChargeSeparatedForm) {
 }
 
 TEST(Normalize, LeavesWhatIsNoNitroGroup) {
-    for (const char* input : {"CN(O)O", "[O-][N+](=O)[O-]", "C=[N+]([O-])O", "CN=O", "CC(=O)O"}) {
+    // Charged N-O groups that look like nitro but are not: rewriting them into
+    // the nitro form would change the net charge.
+    for (const char* input : {"CN(O)O", "[O-][N+](=O)[O-]", "C=[N+]([O-])O", "CN=O", "CC(=O)O", "CN(=O)[O-]",
+                              "O=N([O-])c1ccccc1", "C[N+]([O-])[O-]", "C[N+](=O)[O-].O=N([O-])C"}) {
         auto mol = parse(input);
         const std::string before = write(mol.get());
         ASSERT_EQ(molecule_normalize(mol.get()), VOREL_OK);
         EXPECT_EQ(write(mol.get()), before) << input;
     }
+    // Normalisation through the pipeline keeps the nitroso anion's charge.
+    char buf[128];
+    char* text = smiles_sanitize("O=N([O-])c1ccccc1", SANITIZE_NORMALIZE, buf, sizeof buf);
+    ASSERT_NE(text, nullptr) << buf;
+    EXPECT_EQ(std::string(text), canonical("O=N([O-])c1ccccc1"));
+    std::free(text);
     // A nitrate ester carries a nitro group on its oxygen.
     auto ester = parse("CON(=O)=O");
     ASSERT_EQ(molecule_normalize(ester.get()), VOREL_OK);
