@@ -59,7 +59,6 @@ CDEF_BLOCKS = [
     typedef struct smiles_read_options_t {
         bool lenient_valence;
     } smiles_read_options_t;
-    extern const smiles_read_options_t SMILES_READ_LENIENT;
     molecule_t* smiles_to_molecule_with_options(const char* smiles, const smiles_read_options_t* options,
                                                 char* error_buf, size_t error_buf_size);
     void molecule_free(molecule_t* mol);

@@ -33,6 +33,9 @@ Status = enum.IntEnum(
 )
 Status.__doc__ = "Status codes of the library (VOREL_OK is 0, failures are negative)."
 
+# Reading without the valence check; built once and only read afterwards.
+_LENIENT_READING = ffi.new("smiles_read_options_t *", {"lenient_valence": True})
+
 CANON_OPTION_FIELDS = tuple(name for name, _ in ffi.typeof("canon_options_t").fields)
 
 
@@ -139,7 +142,7 @@ def smiles_to_molecule(smiles, strict=True):
     if strict:
         mol = lib.smiles_to_molecule(data, buf, ERROR_BUF_SIZE)
     else:
-        mol = lib.smiles_to_molecule_with_options(data, ffi.addressof(lib, "SMILES_READ_LENIENT"), buf, ERROR_BUF_SIZE)
+        mol = lib.smiles_to_molecule_with_options(data, _LENIENT_READING, buf, ERROR_BUF_SIZE)
     if mol == ffi.NULL:
         raise smiles_error(smiles, buf)
     return ffi.gc(mol, lib.molecule_free)
