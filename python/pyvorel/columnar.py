@@ -65,7 +65,7 @@ class Operation:
 
     Args:
         kind: "canon", "validate", "sanitize", "tautomer" or "descriptors".
-        stereo, isotopes: for "canon", as in :func:`pyvorel.canonicalize`.
+        stereo, isotopes, atom_maps: for "canon", as in :func:`pyvorel.canonicalize`.
         flags: for "sanitize", as in :func:`pyvorel.sanitize`.
         max_tautomers: for "tautomer", as in :func:`pyvorel.canonical_tautomer`.
         names: for "descriptors", as in :func:`pyvorel.descriptors.compute`
@@ -76,13 +76,16 @@ class Operation:
     Bad options fail here (ValueError, KeyError), before any molecule is read.
     """
 
-    def __init__(self, kind, *, stereo=True, isotopes=True, flags="complete", max_tautomers=100, names=None,
-                 strict=True):
+    def __init__(
+        self, kind, *, stereo=True, isotopes=True, atom_maps=False, flags="complete", max_tautomers=100, names=None,
+        strict=True
+    ):
         if kind not in OPERATIONS:
             raise ValueError(f"unknown operation {kind!r}; choose one of {', '.join(OPERATIONS)}")
         self.kind = kind
         self.stereo = bool(stereo)
         self.isotopes = bool(isotopes)
+        self.atom_maps = bool(atom_maps)
         self.strict = bool(strict)
         self.flags = int(_standardize.parse_sanitize_flags(flags)) if kind == "sanitize" else flags
         self.max_tautomers = max_tautomers
@@ -125,8 +128,10 @@ class Operation:
     def function(self):
         """The function of one SMILES: returns its value (a descriptor list for "descriptors") or raises."""
         if self.kind == "canon":
-            return functools.partial(_api.canonicalize, stereo=self.stereo, isotopes=self.isotopes,
-                                     strict=self.strict)
+            return functools.partial(
+                _api.canonicalize, stereo=self.stereo, isotopes=self.isotopes, atom_maps=self.atom_maps,
+                strict=self.strict
+            )
         if self.kind == "validate":
             return _batch._valid if self.strict else _batch._valid_lenient
         if self.kind == "sanitize":
@@ -190,7 +195,7 @@ def engine_functions(apply, module, what):
         validate: ("``valid``", "a text that does not parse is false, with the parser's message"),
         sanitize: ("``sanitized_smiles``", "``flags`` as in :func:`pyvorel.sanitize`"),
         canonical_tautomer: ("``canonical_tautomer``", "as :func:`pyvorel.canonical_tautomer`"),
-        descriptors: ("one column per descriptor", "all 1600 in registry order by default, or ``names``"),
+        descriptors: ("one column per descriptor", "all of them in registry order by default, or ``names``"),
     }
     for function, (columns, note) in docs.items():
         function.__module__ = module

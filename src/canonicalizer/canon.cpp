@@ -4,6 +4,7 @@
 
 #include "canonicalizer/canon_search.hpp"
 #include "canonicalizer/canon_stereo.hpp"
+#include "canonicalizer/invariant_internal.hpp"
 #include "canonicalizer/ring_membership.hpp"
 #include "canonicalizer/smiles_writer_internal.hpp"
 #include "utils/text.hpp"
@@ -106,7 +107,20 @@ smiles_output_options_t output_options(const canon_options_t& options) {
     smiles_output_options_t out = SMILES_OUTPUT_CANONICAL;
     out.show_stereo = options.preserve_stereo;
     out.show_isotopes = options.use_isotopes;
+    out.show_atom_class = !options.remove_atom_maps;
     return out;
+}
+
+// Kept atom maps are part of what an atom is: two mappings of one molecule
+// are different texts, and the canonical order follows the map numbers where
+// the graph alone leaves atoms alike.
+void add_atom_maps_to_invariants(molecule_t* mol) {
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        atom_t& atom = mol->atoms[i];
+        if (atom.atom_class > 0) {
+            atom.invariant = vorel::invariant_hash_combine(0x4D41500000000000ULL | static_cast<uint64_t>(atom.atom_class), atom.invariant);
+        }
+    }
 }
 
 }  // namespace
@@ -165,6 +179,7 @@ VOREL_API vorel_status_t canon_calc_invariants(canon_context_t* ctx) {
     const vorel_status_t st = invariant_calc_initial(mol);
     for (int i = 0; i < mol->num_atoms; ++i) mol->atoms[i].ring_count = stored[i];
     if (st != VOREL_OK) return fail(ctx, st, "Failed to calculate invariants");
+    if (!ctx->options.remove_atom_maps) add_atom_maps_to_invariants(mol);
     copy_invariants(ctx);
     return VOREL_OK;
 }

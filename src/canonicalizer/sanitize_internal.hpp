@@ -12,6 +12,16 @@ namespace vorel {
 bool is_salt_cation(element_t element);
 bool is_salt_anion(element_t element);
 
+// Metals: every element left of the metalloid line, and the alkali and
+// alkaline-earth metals among them.
+bool is_metal(element_t element);
+bool is_alkali_or_alkaline_earth(element_t element);
+
+// True when the atoms marked in `keep` (one connected fragment) are, in any
+// spelling, an entry of the table of counter-ions, salt-forming acids and
+// bases and solvents that salt removal sets aside.
+bool atoms_are_known_fragment(const molecule_t* mol, std::span<const unsigned char> keep);
+
 // Fragment tests over a molecule whose fragment ids are computed.
 int count_fragment_heavy_atoms(const molecule_t* mol, int fragment);
 bool fragment_contains_carbon(const molecule_t* mol, int fragment);

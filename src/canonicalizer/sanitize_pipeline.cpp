@@ -1,6 +1,7 @@
 // The sanitize pipeline: the chosen standardisation steps in one fixed order,
 // and the text-to-text entry point.
 #include "canonicalizer/molecule_internal.hpp"
+#include "canonicalizer/nitrogen_inversion.hpp"
 #include "canonicalizer/sanitize_internal.hpp"
 #include "utils/text.hpp"
 #include "vorel/canon.h"
@@ -32,6 +33,9 @@ VOREL_API vorel_status_t molecule_sanitize(molecule_t* mol, const sanitize_optio
     if ((options == nullptr || selected(opts, SANITIZE_VALIDATE)) && (st = molecule_validate(mol)) != VOREL_OK) {
         return fail(st, "Structure validation failed", error_buf, error_buf_size);
     }
+    if (selected(opts, SANITIZE_DISCONNECT_METALS) && (st = molecule_disconnect_metals(mol)) != VOREL_OK) {
+        return fail(st, "Metal disconnection failed", error_buf, error_buf_size);
+    }
     if ((options == nullptr || selected(opts, SANITIZE_UNSALT)) && (st = molecule_unsalt(mol, &opts)) != VOREL_OK) {
         return fail(st, "Salt removal failed", error_buf, error_buf_size);
     }
@@ -59,6 +63,11 @@ VOREL_API vorel_status_t molecule_sanitize(molecule_t* mol, const sanitize_optio
     }
     if (selected(opts, SANITIZE_REMOVE_ISOTOPES) && (st = molecule_remove_isotopes(mol)) != VOREL_OK) {
         return fail(st, "Isotope removal failed", error_buf, error_buf_size);
+    }
+    // A mark on nitrogen that inverts names no stereoisomer; the canonical
+    // text ignores it, and the sanitised molecule does not carry it either.
+    if (vorel::clear_invertible_nitrogen_stereo(mol) < 0) {
+        return fail(VOREL_ERROR_MEMORY, "Stereo removal failed", error_buf, error_buf_size);
     }
     vorel::molecule_touch(mol);
     return VOREL_OK;
