@@ -76,7 +76,8 @@ typedef struct token_t {
  * the lexer's to change. */
 typedef struct lexer_t {
     const char* input;    /* the caller's text, not copied */
-    size_t input_len;     /* its length, computed once by lexer_init */
+    size_t input_len;     /* its length from lexer_init; cut to the white space
+                             that ends the SMILES once it is met */
     size_t pos;           /* next unread character */
     size_t line;          /* starts at 1, never advanced */
     size_t column;        /* starts at 1, one per character consumed */
@@ -94,8 +95,14 @@ VOREL_API vorel_status_t lexer_init(lexer_t* lexer, const char* input);
  * line is kept. Null does nothing. */
 VOREL_API void lexer_reset(lexer_t* lexer);
 
-/* Reads the next token, skipping white space between tokens (never inside
- * brackets). Returns:
+/* Reads the next token. White space (space, tab, newline, vertical tab, form
+ * feed, carriage return) before the first token is skipped; white space after
+ * it ends the SMILES: TOKEN_EOF is returned there and the rest of the text (a
+ * title) is never read. Inside brackets white space is an error.
+ * Bracket atoms state counts within fixed ranges: isotope 0..999, hydrogen
+ * count 0..9, charge -15..+15 (repeated signs count too); the atom class may
+ * be any int. Lower-case bracket symbols: b c n o p s se as te.
+ * Returns:
  *   VOREL_OK for every token, TOKEN_EOF included (and again on every later
  *   call, positioned at the end of the text);
  *   VOREL_ERROR_INVALID_SMILES for a lexical error: has_error is set, the
@@ -103,14 +110,24 @@ VOREL_API void lexer_reset(lexer_t* lexer);
  *   type is TOKEN_ERROR and its other fields must not be used, and pos stays
  *   where reading stopped (on the offending character; for an unknown element
  *   symbol, just after the symbol). The messages are:
- *     "Unexpected character '%c' at position %zu"
+ *     "Unexpected character %s at position %zu"  (%s: the character quoted,
+ *                                                 'X', or a byte outside
+ *                                                 printable ASCII as a quoted
+ *                                                 escape '\xc3'; positions
+ *                                                 count bytes)
  *     "Expected two digits after '%' at position %zu"
  *     "Expected element symbol at position %zu"
- *     "Unknown element '%s' at position %zu"          (position of the "[")
+ *     "Unknown element '%s' at position %zu"          (position of the "[";
+ *                                                      the symbol as written,
+ *                                                      up to three letters)
  *     "Unknown aromatic element '%s' at position %zu" (position of the "[")
- *     "Expected ']' at position %zu, got '%c'"        (%c is NUL at the end of
- *                                                      the text, which ends
- *                                                      the message there)
+ *     "Expected ']' at position %zu, got %s"          (%s quoted as above, or
+ *                                                      "end of text")
+ *     "Isotope %d out of range (0 to 999) at position %zu"
+ *     "Hydrogen count %d out of range (0 to 9) at position %zu"
+ *     "Charge %d out of range (-15 to +15) at position %zu"
+ *                                         (position of the count's first
+ *                                          character, digit or sign)
  *     "Number too large at position %zu"  (a number in a bracket atom, or a
  *                                          charge written as repeated signs,
  *                                          above INT_MAX; position of its

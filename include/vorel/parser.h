@@ -19,7 +19,45 @@
  * refused with "Cannot find a Kekulé structure for the aromatic atoms at
  * positions ..." (atom indices). Aromaticity is then perceived from the
  * Kekulé structure, so every spelling of one molecule is perceived alike;
- * hydrogen counts never change in perception. They keep one parser record per thread on the heap
+ * hydrogen counts never change in perception.
+ *
+ * What is refused. A text is read up to the first white space (space, tab,
+ * newline, vertical tab, form feed, carriage return) after its first token;
+ * the rest of the string (a title, by SMILES convention) is ignored by every
+ * entry point that reads SMILES. White space before the first token is
+ * skipped. Beyond the lexical errors (vorel/lexer.h), these are refused with
+ * VOREL_ERROR_PARSE and a message naming the 0-based byte position:
+ *   "Bond '<c>' is not followed by an atom or ring-closure number at position <p>"
+ *       (C=, C==C, C-=C, C(=)C, C=(C)C, C=.C, a lone "=")
+ *   "Bond '<c>' has no atom before it at position <p>"        (=C, C.=C)
+ *   "Quadruple bond '$' is not supported at position <p>"     (no bond type
+ *       holds it; reading it as another order would change the molecule)
+ *   "Branch has no atom before it at position <p>"            ((C)C, ((C)), C.(C))
+ *   "Empty branch closed at position <p>"                     (C(), C(1)C1;
+ *       the position is the ")")
+ * A text with no atom ("", " ", ".", "..") is refused with
+ * VOREL_ERROR_INVALID_SMILES and "No atoms in SMILES" by every entry point:
+ * a missing structure in a data set shows up as an error, never as an empty
+ * result.
+ *
+ * Last comes the valence check (strict reading, the default of every entry
+ * point that takes SMILES text): an atom whose bond orders
+ * plus hydrogens exceed every valence its element and charge allow is
+ * refused with VOREL_ERROR_INVALID_SMILES and
+ *   "Atom <i> (<symbol>) has valence <v>, more than allowed at position <p>"
+ * (i the atom's index, p its byte position in the text). Allowed: H 1; B 3;
+ * C 4; N 3, and 5 when it has a double bond to oxygen (nitro and N-oxide
+ * written N(=O)=O, n(=O), C[N](C)(C)=O); O 2; F 1; Si, Ge 4; P, As, Sb 3/5;
+ * S, Se, Te 2/4/6; Cl, Br, I, At 1/3/5/7; Xe up to 8; Kr, Rn 2; He, Ne, Ar
+ * 0. A charged atom takes the valences of the element with as many electrons
+ * (N+ 4 like C, O+ 3, O- 1, B- 4, S+ 3/5, P- 6 as in PF6-). Metals and the
+ * wildcard are not checked, and bonds to metals are not counted on the other
+ * atom (coordinate bonds are written as single bonds). Aromatic bonds count
+ * 1, so aromatic atoms are held only to their valence before the Kekule
+ * double bond. smiles_to_molecule_with_options with SMILES_READ_LENIENT skips
+ * the valence check, for repair work on data that breaks it.
+ *
+ * The entry points keep one parser record per thread on the heap
  * (allocated on the thread's first call), so they may run on several threads
  * at once, each on its own molecule, with no stack demand beyond a few
  * hundred bytes.
@@ -86,16 +124,35 @@ VOREL_API vorel_status_t parser_parse(parser_t* parser, const char* smiles, mole
 VOREL_API const char* parser_get_error(const parser_t* parser);
 VOREL_API int parser_get_error_position(const parser_t* parser);
 
+/* How strictly a SMILES text is read. Syntax is always checked; the valence
+ * check can be switched off. A zeroed record is the strict reading. */
+typedef struct smiles_read_options_t {
+    bool lenient_valence;  /* accept atoms beyond their allowed valences */
+} smiles_read_options_t;
+
+VOREL_API extern const smiles_read_options_t SMILES_READ_STRICT;   /* every entry point's reading */
+VOREL_API extern const smiles_read_options_t SMILES_READ_LENIENT;  /* valence not checked */
+
 /* A new, perceived molecule owned by the caller (molecule_free), or null with
- * the message copied into error_buf (when non-null and error_buf_size > 0). */
+ * the message copied into error_buf (when non-null and error_buf_size > 0).
+ * Strict reading: the same as smiles_to_molecule_with_options with
+ * SMILES_READ_STRICT. */
 VOREL_API molecule_t* smiles_to_molecule(const char* smiles, char* error_buf, size_t error_buf_size);
+
+/* smiles_to_molecule with a choice of reading (null options: strict). A
+ * leniently read molecule can be written (molecule_to_canonical_smiles) or
+ * standardised (molecule_sanitize); text entry points reading that output
+ * apply the strict check again. */
+VOREL_API molecule_t* smiles_to_molecule_with_options(const char* smiles, const smiles_read_options_t* options,
+                                                      char* error_buf, size_t error_buf_size);
 
 /* VOREL_OK when smiles_to_molecule would succeed, otherwise
  * VOREL_ERROR_INVALID_SMILES whatever the cause, with the message. */
 VOREL_API vorel_status_t smiles_validate(const char* smiles, char* error_buf, size_t error_buf_size);
 
-/* Resets the caller's molecule (keeping its arrays) and parses into it. On
- * failure returns the parser's status; the molecule keeps what was built. */
+/* Resets the caller's molecule (keeping its arrays) and parses into it,
+ * strictly. On failure returns the parser's status (a valence excess:
+ * VOREL_ERROR_INVALID_SMILES); the molecule keeps what was built. */
 VOREL_API vorel_status_t smiles_to_molecule_reuse(molecule_t* mol, const char* smiles, char* error_buf,
                                                   size_t error_buf_size);
 

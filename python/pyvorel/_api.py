@@ -18,7 +18,7 @@ def _canon_options(stereo, isotopes, atom_maps=False):
     return _CANON_OPTIONS[bool(stereo), bool(isotopes), bool(atom_maps)]
 
 
-def canonicalize(smiles, *, stereo=True, isotopes=True, atom_maps=False):
+def canonicalize(smiles, *, stereo=True, isotopes=True, atom_maps=False, strict=True):
     """Canonical SMILES of ``smiles``: the same text for every way of writing one molecule.
 
     Args:
@@ -27,9 +27,12 @@ def canonicalize(smiles, *, stereo=True, isotopes=True, atom_maps=False):
         isotopes: keep isotope labels.
         atom_maps: keep atom map numbers (``[*:1]``); they then take part in
             the canonical order, so different mappings give different texts.
+        strict: refuse atoms beyond their allowed valences (a five-bonded
+            carbon); ``strict=False`` reads them for repair work.
 
     Raises:
-        SmilesError: the text does not parse, or has no atoms.
+        SmilesError: the text does not parse, has no atoms, or (strict)
+            holds an atom beyond its allowed valences.
         TypeError: ``smiles`` is not a ``str``.
 
     >>> canonicalize("OCC")
@@ -43,10 +46,13 @@ def canonicalize(smiles, *, stereo=True, isotopes=True, atom_maps=False):
     >>> canonicalize("[*:1]C(=O)N[*:2]", atom_maps=True) == canonicalize("[*:2]NC(=O)[*:1]", atom_maps=True)
     True
     """
+    if not strict:
+        mol = _ll.smiles_to_molecule(smiles, strict=False)
+        return _ll.molecule_to_canonical_smiles(mol, _canon_options(stereo, isotopes, atom_maps), smiles)
     return _ll.smiles_canonicalize(smiles, _canon_options(stereo, isotopes, atom_maps))
 
 
-def validate(smiles):
+def validate(smiles, *, strict=True):
     """Checks that ``smiles`` parses; returns None or raises SmilesError.
 
     The error carries the library's message and, for errors at one character,
@@ -62,8 +68,13 @@ def validate(smiles):
     ... except SmilesError as e:
     ...     print(e.position, e)
     2 Unknown element 'Xx' at position 2
+
+    ``strict=False`` accepts atoms beyond their allowed valences.
     """
-    _ll.smiles_validate(smiles)
+    if strict:
+        _ll.smiles_validate(smiles)
+    else:
+        _ll.smiles_to_molecule(smiles, strict=False)
 
 
 def is_valid(smiles):
@@ -102,7 +113,9 @@ class Molecule:
     may be read from several threads at once; do not close it while another
     thread uses it (the record then lives until that call returns).
 
-    Raises SmilesError (a ValueError) when the text does not parse.
+    Raises SmilesError (a ValueError) when the text does not parse or, unless
+    ``strict=False`` (reading for repair work), holds an atom beyond its
+    allowed valences.
 
     >>> with Molecule("OCC") as mol:
     ...     mol.canonical_smiles()
@@ -111,11 +124,12 @@ class Molecule:
     True
     """
 
-    __slots__ = ("_ptr", "_smiles", "__weakref__")
+    __slots__ = ("_ptr", "_smiles", "_strict", "__weakref__")
 
-    def __init__(self, smiles):
-        self._ptr = _ll.smiles_to_molecule(smiles)
+    def __init__(self, smiles, *, strict=True):
+        self._ptr = _ll.smiles_to_molecule(smiles, strict)
         self._smiles = smiles
+        self._strict = bool(strict)
 
     @property
     def smiles(self):
@@ -166,4 +180,10 @@ class Molecule:
         return f"<Molecule {self._smiles!r}{state}>"
 
     def __reduce__(self):
-        return (Molecule, (self._smiles,))
+        if self._strict:
+            return (Molecule, (self._smiles,))
+        return (_lenient_molecule, (self._smiles,))
+
+
+def _lenient_molecule(smiles):
+    return Molecule(smiles, strict=False)

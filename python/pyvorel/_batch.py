@@ -137,6 +137,11 @@ def canonicalize_many(smiles, *, threads=None, stereo=True, isotopes=True):
     return map_smiles(one, smiles, threads=threads)
 
 
+def _valid_lenient(text):
+    _api.validate(text, strict=False)
+    return True
+
+
 def _valid(text):
     _api.validate(text)
     return True

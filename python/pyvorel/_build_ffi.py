@@ -54,6 +54,13 @@ CDEF_BLOCKS = [
 
     vorel_status_t smiles_validate(const char* smiles, char* error_buf, size_t error_buf_size);
     molecule_t* smiles_to_molecule(const char* smiles, char* error_buf, size_t error_buf_size);
+
+    /* Reading without the valence check, for repair work. */
+    typedef struct smiles_read_options_t {
+        bool lenient_valence;
+    } smiles_read_options_t;
+    molecule_t* smiles_to_molecule_with_options(const char* smiles, const smiles_read_options_t* options,
+                                                char* error_buf, size_t error_buf_size);
     void molecule_free(molecule_t* mol);
     """,
     # Canonical SMILES.

@@ -33,6 +33,9 @@ Status = enum.IntEnum(
 )
 Status.__doc__ = "Status codes of the library (VOREL_OK is 0, failures are negative)."
 
+# Reading without the valence check; built once and only read afterwards.
+_LENIENT_READING = ffi.new("smiles_read_options_t *", {"lenient_valence": True})
+
 CANON_OPTION_FIELDS = tuple(name for name, _ in ffi.typeof("canon_options_t").fields)
 
 
@@ -130,11 +133,16 @@ def smiles_validate(smiles):
         raise smiles_error(smiles, buf, Status(status))
 
 
-def smiles_to_molecule(smiles):
-    """A parsed molecule pointer that calls molecule_free when collected."""
+def smiles_to_molecule(smiles, strict=True):
+    """A parsed molecule pointer that calls molecule_free when collected.
+
+    ``strict=False`` skips the valence check (syntax is always checked)."""
     data = encode(smiles)
     buf = _scratch.error
-    mol = lib.smiles_to_molecule(data, buf, ERROR_BUF_SIZE)
+    if strict:
+        mol = lib.smiles_to_molecule(data, buf, ERROR_BUF_SIZE)
+    else:
+        mol = lib.smiles_to_molecule_with_options(data, _LENIENT_READING, buf, ERROR_BUF_SIZE)
     if mol == ffi.NULL:
         raise smiles_error(smiles, buf)
     return ffi.gc(mol, lib.molecule_free)

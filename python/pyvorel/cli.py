@@ -65,10 +65,18 @@ def _canon_arguments(parser):
     group.add_argument("--no-stereo", action="store_true", help="drop tetrahedral and double-bond stereo marks")
     group.add_argument("--no-isotopes", action="store_true", help="drop isotope labels")
     group.add_argument("--atom-maps", action="store_true", help="keep atom map numbers ([*:1])")
+    _lenient_argument(parser)
+
+
+def _lenient_argument(parser):
+    parser.add_argument(
+        "--lenient", action="store_true",
+        help="accept atoms beyond their allowed valences, e.g. a five-bonded carbon (repair work)")
 
 
 def _canon_operation(args):
-    return Operation("canon", stereo=not args.no_stereo, isotopes=not args.no_isotopes, atom_maps=args.atom_maps)
+    return Operation("canon", stereo=not args.no_stereo, isotopes=not args.no_isotopes, atom_maps=args.atom_maps,
+                     strict=not args.lenient)
 
 
 def _descriptor_arguments(parser):
@@ -165,8 +173,9 @@ COMMANDS = {
             "Checks that every SMILES parses. Columns: id, smiles, valid (true/false), error\n"
             "(the parser's message, with the character position where there is one)."
         ),
-        make_operation=lambda args: Operation("validate"),
+        make_operation=lambda args: Operation("validate", strict=not args.lenient),
         cells=lambda value: ["true" if value else "false"],
+        add_arguments=_lenient_argument,
     ),
     "descriptors": Command(
         help="compute molecular descriptors of every molecule",

@@ -70,12 +70,15 @@ class Operation:
         max_tautomers: for "tautomer", as in :func:`pyvorel.canonical_tautomer`.
         names: for "descriptors", as in :func:`pyvorel.descriptors.compute`
             (None or "all": every descriptor, in registry order).
+        strict: for "canon" and "validate": False reads atoms beyond their
+            allowed valences (repair work), as in :func:`pyvorel.validate`.
 
     Bad options fail here (ValueError, KeyError), before any molecule is read.
     """
 
     def __init__(
-        self, kind, *, stereo=True, isotopes=True, atom_maps=False, flags="complete", max_tautomers=100, names=None
+        self, kind, *, stereo=True, isotopes=True, atom_maps=False, flags="complete", max_tautomers=100, names=None,
+        strict=True
     ):
         if kind not in OPERATIONS:
             raise ValueError(f"unknown operation {kind!r}; choose one of {', '.join(OPERATIONS)}")
@@ -83,6 +86,7 @@ class Operation:
         self.stereo = bool(stereo)
         self.isotopes = bool(isotopes)
         self.atom_maps = bool(atom_maps)
+        self.strict = bool(strict)
         self.flags = int(_standardize.parse_sanitize_flags(flags)) if kind == "sanitize" else flags
         self.max_tautomers = max_tautomers
         if kind == "tautomer":
@@ -125,10 +129,11 @@ class Operation:
         """The function of one SMILES: returns its value (a descriptor list for "descriptors") or raises."""
         if self.kind == "canon":
             return functools.partial(
-                _api.canonicalize, stereo=self.stereo, isotopes=self.isotopes, atom_maps=self.atom_maps
+                _api.canonicalize, stereo=self.stereo, isotopes=self.isotopes, atom_maps=self.atom_maps,
+                strict=self.strict
             )
         if self.kind == "validate":
-            return _batch._valid
+            return _batch._valid if self.strict else _batch._valid_lenient
         if self.kind == "sanitize":
             return functools.partial(_standardize.sanitize, flags=self.flags)
         if self.kind == "tautomer":

@@ -67,7 +67,7 @@ struct AromaticSymbol {
     const char* symbol;
     element_t element;
 };
-constexpr std::array<AromaticSymbol, 8> kAromaticSymbols = {{
+constexpr std::array<AromaticSymbol, 9> kAromaticSymbols = {{
     {"b", ELEM_B},
     {"c", ELEM_C},
     {"n", ELEM_N},
@@ -76,7 +76,21 @@ constexpr std::array<AromaticSymbol, 8> kAromaticSymbols = {{
     {"s", ELEM_S},
     {"se", ELEM_Se},
     {"as", ELEM_As},
+    {"te", ELEM_Te},
 }};
+
+// Lower-case symbols of two letters: the second letter belongs to the symbol
+// only after these first letters.
+constexpr bool forms_aromatic_pair(char first, char second) {
+    return (first == 's' && second == 'e') || (first == 'a' && second == 's') || (first == 't' && second == 'e');
+}
+
+// Ranges a bracket atom may state. A hydrogen count is one digit in SMILES;
+// charges beyond +-15 and mass numbers beyond 999 describe no real atom, and
+// keeping every count small keeps the arithmetic of later steps in range.
+constexpr int kMaxBracketHydrogens = 9;
+constexpr int kMaxBracketCharge = 15;
+constexpr int kMaxIsotope = 999;
 
 // "@SP<n>" is stored as the chirality value n + 6 (SP1..SP3 for 1..3). The
 // value is capped where chirality_t ends: its enumerators need four bits, so
@@ -132,6 +146,23 @@ inline void lexer_advance(lexer_t* lx) { lexer_advance_by(lx, 1); }
 // ---------------------------------------------------------------------------
 // Errors
 
+// A character as a message names it: quoted when it is printable ASCII, as a
+// quoted hexadecimal escape otherwise ('\xc3'), so that a byte of a
+// multi-byte character never leaves a broken character in the message.
+struct QuotedChar {
+    char text[8];
+};
+QuotedChar quote_char(char c) {
+    QuotedChar q{};
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f) {
+        vorel::format_message(q.text, sizeof q.text, "'%c'", c);
+    } else {
+        vorel::format_message(q.text, sizeof q.text, "'\\x%02x'", u);
+    }
+    return q;
+}
+
 // Marks the call as failed once its message is in error_msg: the flag is set
 // and the token becomes TOKEN_ERROR (its position stays at the start of the
 // token being read).
@@ -144,6 +175,17 @@ vorel_status_t lexer_fail(lexer_t* lx, token_t* token) {
 // A number that does not fit in an int; `start` is where its text begins.
 vorel_status_t lexer_fail_number_too_large(lexer_t* lx, token_t* token, std::size_t start) {
     vorel::format_message(lx->error_msg, sizeof lx->error_msg, "Number too large at position %zu", start);
+    return lexer_fail(lx, token);
+}
+
+// A stated count beyond its range: reported at the first character of its
+// text, where pos is left.
+vorel_status_t lexer_fail_out_of_range(lexer_t* lx, token_t* token, const char* what, long long value,
+                                       const char* range, std::size_t start) {
+    vorel::format_message(lx->error_msg, sizeof lx->error_msg, "%s %lld out of range (%s) at position %zu", what,
+                          value, range, start);
+    lx->column -= lx->pos - start;
+    lx->pos = start;
     return lexer_fail(lx, token);
 }
 
@@ -256,17 +298,19 @@ vorel_status_t parse_element(lexer_t* lx, token_t* token, std::size_t bracket_po
         lexer_advance_by(lx, atom.symbol[1] != '\0' ? 2 : 1);
         atom.element = element_from_symbol(atom.symbol);
         if (atom.element == ELEM_UNKNOWN) {
+            // Name the symbol as written, up to three letters ("Uuo", not "Uu").
+            char written[4] = {atom.symbol[0], atom.symbol[1], '\0', '\0'};
+            if (written[1] != '\0' && is_ascii_lower(lexer_current(lx))) written[2] = lexer_current(lx);
             vorel::format_message(lx->error_msg, sizeof lx->error_msg, "Unknown element '%s' at position %zu",
-                                  atom.symbol, bracket_pos);
+                                  written, bracket_pos);
             return lexer_fail(lx, token);
         }
         return VOREL_OK;
     }
     if (is_ascii_lower(c)) {
-        // Only "se" and "as" take a second lower-case letter.
         atom.aromatic = true;
         atom.symbol[0] = c;
-        if ((c == 's' && next == 'e') || (c == 'a' && next == 's')) atom.symbol[1] = next;
+        if (forms_aromatic_pair(c, next)) atom.symbol[1] = next;
         lexer_advance_by(lx, atom.symbol[1] != '\0' ? 2 : 1);
         for (const AromaticSymbol& entry : kAromaticSymbols) {
             if (std::strcmp(entry.symbol, atom.symbol) == 0) {
@@ -354,8 +398,12 @@ vorel_status_t lexer_parse_bracket_atom(lexer_t* lx, token_t* token) {
     atom.h_count = -1;
     lexer_advance(lx);
 
+    const std::size_t isotope_start = lx->pos;
     vorel_status_t status = lexer_read_number(lx, token, &atom.isotope);
     if (status != VOREL_OK) return status;
+    if (atom.isotope > kMaxIsotope) {
+        return lexer_fail_out_of_range(lx, token, "Isotope", atom.isotope, "0 to 999", isotope_start);
+    }
     status = parse_element(lx, token, start);
     if (status != VOREL_OK) return status;
     if (lexer_current(lx) == '@') {
@@ -366,14 +414,22 @@ vorel_status_t lexer_parse_bracket_atom(lexer_t* lx, token_t* token) {
     if (lexer_current(lx) == 'H') {
         lexer_advance(lx);
         atom.h_count = 1;
+        const std::size_t count_start = lx->pos;
         if (is_ascii_digit(lexer_current(lx))) {
             status = lexer_read_number(lx, token, &atom.h_count);
             if (status != VOREL_OK) return status;
         }
+        if (atom.h_count > kMaxBracketHydrogens) {
+            return lexer_fail_out_of_range(lx, token, "Hydrogen count", atom.h_count, "0 to 9", count_start);
+        }
     }
     if (lexer_current(lx) == '+' || lexer_current(lx) == '-') {
+        const std::size_t charge_start = lx->pos;
         status = lexer_parse_charge(lx, token);
         if (status != VOREL_OK) return status;
+        if (atom.charge > kMaxBracketCharge || atom.charge < -kMaxBracketCharge) {
+            return lexer_fail_out_of_range(lx, token, "Charge", atom.charge, "-15 to +15", charge_start);
+        }
     }
     if (lexer_current(lx) == ':') {
         lexer_advance(lx);
@@ -383,8 +439,13 @@ vorel_status_t lexer_parse_bracket_atom(lexer_t* lx, token_t* token) {
 
     const char close = lexer_current(lx);
     if (close != ']') {
-        vorel::format_message(lx->error_msg, sizeof lx->error_msg, "Expected ']' at position %zu, got '%c'", lx->pos,
-                              close);
+        if (close == '\0') {
+            vorel::format_message(lx->error_msg, sizeof lx->error_msg, "Expected ']' at position %zu, got end of text",
+                                  lx->pos);
+        } else {
+            vorel::format_message(lx->error_msg, sizeof lx->error_msg, "Expected ']' at position %zu, got %s", lx->pos,
+                                  quote_char(close).text);
+        }
         return lexer_fail(lx, token);
     }
     lexer_advance(lx);
@@ -421,7 +482,16 @@ VOREL_API vorel_status_t lexer_next_token(lexer_t* lexer, token_t* token) {
     if (lexer == nullptr || token == nullptr) return VOREL_ERROR_INVALID_INPUT;
     *token = token_t{};
 
-    while (lexer->pos < lexer->input_len && is_ascii_space(lexer->input[lexer->pos])) lexer_advance(lexer);
+    if (lexer->pos < lexer->input_len && is_ascii_space(lexer->input[lexer->pos])) {
+        // White space before the first token is skipped; after it, white space
+        // ends the SMILES and the rest of the text (a title) is not read.
+        const bool leading = std::all_of(lexer->input, lexer->input + lexer->pos, is_ascii_space);
+        if (leading) {
+            while (lexer->pos < lexer->input_len && is_ascii_space(lexer->input[lexer->pos])) lexer_advance(lexer);
+        } else {
+            lexer->input_len = lexer->pos;
+        }
+    }
     token->position = static_cast<int>(lexer->pos);
     if (lexer->pos >= lexer->input_len) return VOREL_OK;  // TOKEN_EOF, length 0
 
@@ -451,7 +521,7 @@ VOREL_API vorel_status_t lexer_next_token(lexer_t* lexer, token_t* token) {
                 return VOREL_OK;
             }
             vorel::format_message(lexer->error_msg, sizeof lexer->error_msg,
-                                  "Unexpected character '%c' at position %zu", c, lexer->pos);
+                                  "Unexpected character %s at position %zu", quote_char(c).text, lexer->pos);
             return lexer_fail(lexer, token);
     }
     // The one-character tokens.

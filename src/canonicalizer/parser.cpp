@@ -2,6 +2,7 @@
 #include "vorel/parser.h"
 #include "vorel/ring_finder.h"
 #include "canonicalizer/aromaticity_internal.hpp"
+#include "canonicalizer/valence.hpp"
 #include "utils/text.hpp"
 
 #include <cstdlib>
@@ -16,6 +17,8 @@
 namespace {
 
 using vorel::format_message;
+
+constexpr const char* kNoAtomsMessage = "No atoms in SMILES";
 
 vorel_status_t parser_set_error(parser_t* p, int position, vorel_status_t status, const char* msg) {
     p->has_error = true;
@@ -63,6 +66,73 @@ void parser_begin(parser_t* p, molecule_t* mol) {
     p->error_msg[0] = '\0';
     p->has_error = false;
     p->error_position = -1;
+}
+
+// Token order the grammar requires, checked before each token is applied:
+// every bond symbol stands between an atom and an atom or ring-closure
+// number, every branch follows an atom and holds one. The token kinds whose
+// position matters are remembered across calls.
+struct SyntaxState {
+    token_type_t previous = TOKEN_EOF;
+    int pending_bond_position = -1;
+};
+
+bool is_bond_token(token_type_t type) { return type >= TOKEN_BOND_SINGLE && type <= TOKEN_BOND_DOWN; }
+
+char text_char_at(const parser_t* p, int position) {
+    return position >= 0 && static_cast<size_t>(position) < p->lexer.input_len ? p->lexer.input[position] : '?';
+}
+
+vorel_status_t dangling_bond(parser_t* p, const SyntaxState& state) {
+    char msg[128];
+    format_message(msg, sizeof(msg), "Bond '%c' is not followed by an atom or ring-closure number at position %d",
+                   text_char_at(p, state.pending_bond_position), state.pending_bond_position);
+    return parser_set_error(p, state.pending_bond_position, VOREL_ERROR_PARSE, msg);
+}
+
+vorel_status_t syntax_error_at(parser_t* p, const token_t& tok, const char* what) {
+    char msg[128];
+    format_message(msg, sizeof(msg), "%s at position %d", what, tok.position);
+    return parser_set_error(p, tok.position, VOREL_ERROR_PARSE, msg);
+}
+
+vorel_status_t check_syntax(parser_t* p, const token_t& tok, SyntaxState& state) {
+    const bool bond_pending = p->has_pending_bond && state.pending_bond_position >= 0;
+    if (is_bond_token(tok.type)) {
+        if (tok.type == TOKEN_BOND_QUAD) {
+            // No bond type holds a quadruple bond; reading it as another order
+            // would change the molecule.
+            return syntax_error_at(p, tok, "Quadruple bond '$' is not supported");
+        }
+        if (bond_pending) return dangling_bond(p, state);
+        if (p->current_atom < 0) {
+            char what[48];
+            format_message(what, sizeof(what), "Bond '%c' has no atom before it", text_char_at(p, tok.position));
+            return syntax_error_at(p, tok, what);
+        }
+        state.pending_bond_position = tok.position;
+        return VOREL_OK;
+    }
+    switch (tok.type) {
+        case TOKEN_BRANCH_OPEN:
+            if (bond_pending) return dangling_bond(p, state);
+            if (p->current_atom < 0 || state.previous == TOKEN_BRANCH_OPEN) {
+                return syntax_error_at(p, tok, "Branch has no atom before it");
+            }
+            break;
+        case TOKEN_BRANCH_CLOSE:
+            if (bond_pending) return dangling_bond(p, state);
+            if (p->branch_depth > 0 && p->current_atom == p->branch_stack[p->branch_depth - 1]) {
+                return syntax_error_at(p, tok, "Empty branch closed");
+            }
+            break;
+        case TOKEN_DOT:
+        case TOKEN_EOF:
+            if (bond_pending) return dangling_bond(p, state);
+            break;
+        default: break;
+    }
+    return VOREL_OK;
 }
 
 bond_type_t bond_type_for_token(token_type_t type) {
@@ -313,6 +383,7 @@ vorel_status_t parser_finish(parser_t* p) {
         return parser_set_error(p, -1, VOREL_ERROR_RING_CLOSURE, msg);
     }
     if (p->branch_depth > 0) return parser_set_error(p, -1, VOREL_ERROR_PARSE, "Unclosed branch");
+    if (p->mol->num_atoms == 0) return parser_set_error(p, -1, VOREL_ERROR_INVALID_SMILES, kNoAtomsMessage);
     molecule_calc_implicit_h(p->mol);
     molecule_find_fragments(p->mol);  // fragments are recomputed by whoever needs them
     return VOREL_OK;
@@ -320,6 +391,7 @@ vorel_status_t parser_finish(parser_t* p) {
 
 vorel_status_t parse_tokens(parser_t* p) {
     token_t tok;
+    SyntaxState syntax;
     for (;;) {
         const vorel_status_t st = lexer_next_token(&p->lexer, &tok);
         if (st != VOREL_OK) {
@@ -328,7 +400,9 @@ vorel_status_t parse_tokens(parser_t* p) {
             vorel::copy_message(p->error_msg, sizeof(p->error_msg), lexer_get_error(&p->lexer));
             return st;
         }
-        vorel_status_t result = VOREL_OK;
+        vorel_status_t result = check_syntax(p, tok, syntax);
+        if (result != VOREL_OK) return result;
+        syntax.previous = tok.type;
         switch (tok.type) {
             case TOKEN_ATOM_ORGANIC:
             case TOKEN_ATOM_BRACKET:
@@ -361,8 +435,10 @@ parser_t* thread_parser() {
 
 // Lower-case atoms get their hydrogens and a Kekulé structure, then rings
 // and aromaticity are perceived from that structure, so that every spelling
-// of one molecule is perceived alike.
-vorel_status_t perceive(molecule_t* mol, char* error_buf, size_t error_buf_size) {
+// of one molecule is perceived alike; last, once every atom's hydrogens are
+// known, the valence check of a strict reading.
+vorel_status_t perceive(molecule_t* mol, const smiles_read_options_t& options, char* error_buf,
+                        size_t error_buf_size) {
     if (mol->num_atoms == 0) return VOREL_OK;
     try {
         std::vector<int> failed;
@@ -381,7 +457,8 @@ vorel_status_t perceive(molecule_t* mol, char* error_buf, size_t error_buf_size)
         return VOREL_ERROR_MEMORY;
     }
     molecule_calc_implicit_h(mol);
-    return VOREL_OK;
+    if (options.lenient_valence) return VOREL_OK;
+    return vorel::check_valences(*mol, error_buf, error_buf_size);
 }
 
 constexpr const char* kNoParserMessage = "Failed to allocate parser";
@@ -438,7 +515,15 @@ VOREL_API int parser_get_error_position(const parser_t* parser) {
     return parser == nullptr ? -1 : parser->error_position;
 }
 
+const smiles_read_options_t SMILES_READ_STRICT = {/*lenient_valence=*/false};
+const smiles_read_options_t SMILES_READ_LENIENT = {/*lenient_valence=*/true};
+
 VOREL_API molecule_t* smiles_to_molecule(const char* smiles, char* error_buf, size_t error_buf_size) {
+    return smiles_to_molecule_with_options(smiles, &SMILES_READ_STRICT, error_buf, error_buf_size);
+}
+
+VOREL_API molecule_t* smiles_to_molecule_with_options(const char* smiles, const smiles_read_options_t* options,
+                                                      char* error_buf, size_t error_buf_size) {
     if (smiles == nullptr) {
         vorel::copy_message(error_buf, error_buf_size, "NULL SMILES input");
         return nullptr;
@@ -453,7 +538,7 @@ VOREL_API molecule_t* smiles_to_molecule(const char* smiles, char* error_buf, si
         vorel::copy_message(error_buf, error_buf_size, parser->error_msg);
         return nullptr;
     }
-    if (perceive(mol, error_buf, error_buf_size) != VOREL_OK) {
+    if (perceive(mol, options != nullptr ? *options : SMILES_READ_STRICT, error_buf, error_buf_size) != VOREL_OK) {
         molecule_free(mol);
         return nullptr;
     }
@@ -488,7 +573,7 @@ VOREL_API vorel_status_t smiles_to_molecule_reuse(molecule_t* mol, const char* s
         vorel::copy_message(error_buf, error_buf_size, parser->error_msg);
         return st;
     }
-    return perceive(mol, error_buf, error_buf_size);
+    return perceive(mol, SMILES_READ_STRICT, error_buf, error_buf_size);
 }
 
 }  // extern "C"

@@ -185,11 +185,14 @@ bool hydrogen_free(const atom_t& atom) { return atom.implicit_h_count <= 0 && at
 
 // A nitrogen with three neighbours, two of them hydrogen-free terminal
 // oxygens, the third on a single bond, that is a real nitro group: an N=O is
-// there, or N+ carries an O-. "CN(O)O" is not one.
+// there, or N+ carries an O-. "CN(O)O" is not one. The group must be neutral
+// as a whole: the rewrite only moves charges within it, so a nitroso anion
+// O=N[O-] or a protonated nitro group keeps its net charge and its form.
 bool find_nitro(const molecule_t* mol, const atom_t& n, int* o1, int* o2) {
     if (n.element != ELEM_N || neighbor_count(n) != 3 || (n.charge != 0 && n.charge != 1)) return false;
     int oxygens[3], count = 0;
     bool double_bond = false, separated = false;
+    int group_charge = n.charge;
     for (int k = 0; k < 3; ++k) {
         const int nb = n.neighbors[k];
         const int b = n.neighbor_bonds[k];
@@ -200,12 +203,13 @@ bool find_nitro(const molecule_t* mol, const atom_t& n, int* o1, int* o2) {
             if (!hydrogen_free(other) || (other.charge != 0 && other.charge != -1) || order > 2) return false;
             double_bond = double_bond || mol->bonds[b].type == BOND_DOUBLE;
             separated = separated || (n.charge == 1 && other.charge == -1);
+            group_charge += other.charge;
             oxygens[count++] = k;
         } else if (order != 1) {
             return false;
         }
     }
-    if (count != 2 || !(double_bond || separated)) return false;
+    if (count != 2 || !(double_bond || separated) || group_charge != 0) return false;
     *o1 = oxygens[0];
     *o2 = oxygens[1];
     return true;

@@ -128,7 +128,7 @@ TEST(Canon, EntryPointErrors) {
     EXPECT_EQ(smiles_canonicalize("C1CC", nullptr, buf, sizeof buf), nullptr);
     EXPECT_STREQ(buf, "Unclosed ring 1");
     EXPECT_EQ(smiles_canonicalize("", nullptr, buf, sizeof buf), nullptr);
-    EXPECT_STREQ(buf, "Failed to generate canonical SMILES");
+    EXPECT_STREQ(buf, "No atoms in SMILES");
     EXPECT_FALSE(smiles_are_equivalent(nullptr, "C"));
     EXPECT_FALSE(smiles_are_equivalent("C", "C1"));
     EXPECT_TRUE(smiles_are_equivalent("OCC", "CCO"));

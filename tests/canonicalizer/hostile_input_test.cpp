@@ -40,9 +40,9 @@ struct HostileCase {
 
 TEST(HostileInput, ClearErrorsOrConsistentMolecules) {
     const std::vector<HostileCase> cases = {
-        {"[C", VOREL_ERROR_INVALID_SMILES, "Expected ']' at position 2, got '"},
+        {"[C", VOREL_ERROR_INVALID_SMILES, "Expected ']' at position 2, got end of text"},
         {"C]", VOREL_ERROR_INVALID_SMILES, "Unexpected character ']' at position 1"},
-        {"((C))", VOREL_OK, ""},                     // branches before any atom return to "no atom"
+        {"((C))", VOREL_ERROR_PARSE, "Branch has no atom before it at position 0"},
         {")", VOREL_ERROR_PARSE, "Unmatched branch close"},
         {"C(C(C)", VOREL_ERROR_PARSE, "Unclosed branch"},
         {"C%99CC%99", VOREL_OK, ""},
@@ -50,23 +50,23 @@ TEST(HostileInput, ClearErrorsOrConsistentMolecules) {
         {"C%100CC%10", VOREL_ERROR_RING_CLOSURE, "Unclosed ring 0"},
         {"C%", VOREL_ERROR_INVALID_SMILES, "Expected two digits after '%' at position 2"},
         {"C%9", VOREL_ERROR_INVALID_SMILES, "Expected two digits after '%' at position 2"},
-        {"C\x80" "C", VOREL_ERROR_INVALID_SMILES, ""},
-        {"\xff", VOREL_ERROR_INVALID_SMILES, ""},
-        {"[C\xc3\xa9]", VOREL_ERROR_INVALID_SMILES, ""},
+        {"C\x80" "C", VOREL_ERROR_INVALID_SMILES, "Unexpected character '\\x80' at position 1"},
+        {"\xff", VOREL_ERROR_INVALID_SMILES, "Unexpected character '\\xff' at position 0"},
+        {"[C\xc3\xa9]", VOREL_ERROR_INVALID_SMILES, "Expected ']' at position 2, got '\\xc3'"},
         {"[" + std::string(200, '9') + "C]", VOREL_ERROR_INVALID_SMILES, "Number too large at position 1"},
         {"[CH" + std::string(30, '7') + "]", VOREL_ERROR_INVALID_SMILES, "Number too large at position 3"},
         {"[C+" + std::string(12, '1') + "]", VOREL_ERROR_INVALID_SMILES, "Number too large at position 3"},
         {"[C:99999999999]", VOREL_ERROR_INVALID_SMILES, "Number too large at position 3"},
         {"[C@TH99999999999]", VOREL_ERROR_INVALID_SMILES, "Number too large at position 5"},
-        {"[2147483647C+2147483647]", VOREL_OK, ""},
-        {"[C-2147483647].[C-2147483647]", VOREL_OK, ""},
+        {"[2147483647C+2147483647]", VOREL_ERROR_INVALID_SMILES, "Isotope 2147483647 out of range (0 to 999) at position 1"},
+        {"[C-2147483647].[C-2147483647]", VOREL_ERROR_INVALID_SMILES, "Charge -2147483647 out of range (-15 to +15) at position 2"},
         {"C1.C1", VOREL_OK, ""},                      // a ring bond across a dot joins the parts
         {std::string("C\0(", 3), VOREL_OK, ""},       // the text ends at the NUL
-        {"....", VOREL_OK, ""},
-        {"C==C", VOREL_OK, ""},                       // the last bond symbol wins
-        {"C-=#$:/\\C", VOREL_OK, ""},
+        {"....", VOREL_ERROR_INVALID_SMILES, "No atoms in SMILES"},
+        {"C==C", VOREL_ERROR_PARSE, "Bond '=' is not followed by an atom or ring-closure number at position 1"},
+        {"C-=#$:/\\C", VOREL_ERROR_PARSE, "Bond '-' is not followed by an atom or ring-closure number at position 1"},
         {"[*]1***1", VOREL_OK, ""},
-        {"[U+99][U+99]", VOREL_OK, ""},
+        {"[U+15][U+15]", VOREL_OK, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.smiles);
@@ -91,7 +91,9 @@ TEST(HostileInput, ClearErrorsOrConsistentMolecules) {
 }
 
 TEST(HostileInput, DeepNestingAndLongChains) {
-    const std::string nested = "C" + std::string(10001, '(') + "C" + std::string(10001, ')');
+    std::string nested = "C";
+    for (int i = 0; i < 10001; ++i) nested += "(C";
+    nested += std::string(10001, ')');
     std::string err;
     EXPECT_EQ(parse(nested, &err), nullptr);
     EXPECT_EQ(err, "Branch depth too deep");

@@ -148,12 +148,14 @@ const AtomCase kAtomCases[] = {
     // Atom classes.
     {.smiles = "[CH3:7]", .symbol = "C", .element = ELEM_C, .h_count = 3, .atom_class = 7},
     {.smiles = "[C:]", .symbol = "C", .element = ELEM_C},
-    // The largest numbers that fit in an int.
-    {.smiles = "[2147483647C]", .symbol = "C", .element = ELEM_C, .isotope = kIntMax},
-    {.smiles = "[CH2147483647]", .symbol = "C", .element = ELEM_C, .h_count = kIntMax},
-    {.smiles = "[C+2147483647]", .symbol = "C", .element = ELEM_C, .charge = kIntMax},
-    {.smiles = "[C-2147483647]", .symbol = "C", .element = ELEM_C, .charge = -kIntMax},
+    // The largest counts a bracket atom may state; an atom class may be any int.
+    {.smiles = "[999C]", .symbol = "C", .element = ELEM_C, .isotope = 999},
+    {.smiles = "[CH9]", .symbol = "C", .element = ELEM_C, .h_count = 9},
+    {.smiles = "[C+15]", .symbol = "C", .element = ELEM_C, .charge = 15},
+    {.smiles = "[C---------------]", .symbol = "C", .element = ELEM_C, .charge = -15},
     {.smiles = "[C:2147483647]", .symbol = "C", .element = ELEM_C, .atom_class = kIntMax},
+    // Aromatic tellurium, as OpenSMILES writes it.
+    {.smiles = "[te]", .symbol = "te", .element = ELEM_Te, .aromatic = true},
 };
 
 TEST(LexerAtom, EveryFieldOfTheOnlyToken) {
@@ -204,10 +206,12 @@ struct StreamCase {
 const StreamCase kStreamCases[] = {
     {"", {{TOKEN_EOF, 0, 0}}},
     {"   ", {{TOKEN_EOF, 3, 0}}},
-    {"  C  ", {{TOKEN_ATOM_ORGANIC, 2, 1, ELEM_C}, {TOKEN_EOF, 5, 0}}},
-    {"C C\t\n\v\f\rC",
-     {{TOKEN_ATOM_ORGANIC, 0, 1, ELEM_C}, {TOKEN_ATOM_ORGANIC, 2, 1, ELEM_C}, {TOKEN_ATOM_ORGANIC, 8, 1, ELEM_C},
-      {TOKEN_EOF, 9, 0}}},
+    // White space before the first token is skipped; after it, white space
+    // ends the text and the rest is not read.
+    {"  C  ", {{TOKEN_ATOM_ORGANIC, 2, 1, ELEM_C}, {TOKEN_EOF, 3, 0}}},
+    {"C C\t\n\v\f\rC", {{TOKEN_ATOM_ORGANIC, 0, 1, ELEM_C}, {TOKEN_EOF, 1, 0}}},
+    {"C\tC", {{TOKEN_ATOM_ORGANIC, 0, 1, ELEM_C}, {TOKEN_EOF, 1, 0}}},
+    {"CO\nX?", {{TOKEN_ATOM_ORGANIC, 0, 1, ELEM_C}, {TOKEN_ATOM_ORGANIC, 1, 1, ELEM_O}, {TOKEN_EOF, 2, 0}}},
     {"c1ccccc1",
      {{TOKEN_ATOM_ORGANIC, 0, 1, ELEM_C}, {TOKEN_RING_CLOSURE, 1, 1, 1}, {TOKEN_ATOM_ORGANIC, 2, 1, ELEM_C},
       {TOKEN_ATOM_ORGANIC, 3, 1, ELEM_C}, {TOKEN_ATOM_ORGANIC, 4, 1, ELEM_C}, {TOKEN_ATOM_ORGANIC, 5, 1, ELEM_C},
@@ -255,8 +259,9 @@ TEST(LexerStream, TypesPositionsLengthsAndValues) {
         }
         EXPECT_FALSE(r.has_error);
         EXPECT_STREQ(r.error.c_str(), "");
-        EXPECT_EQ(r.pos, std::strlen(c.smiles));
-        EXPECT_EQ(r.column, std::strlen(c.smiles) + 1);
+        const auto end = static_cast<size_t>(c.tokens.back().position);
+        EXPECT_EQ(r.pos, end);
+        EXPECT_EQ(r.column, end + 1);
     }
 }
 
@@ -271,10 +276,10 @@ TEST(LexerStream, EndOfTextRepeatsAndIsReported) {
         std::memset(&t, kPoison, sizeof t);
         ASSERT_EQ(lexer_next_token(&lx, &t), VOREL_OK);
         EXPECT_EQ(t.type, TOKEN_EOF);
-        EXPECT_EQ(t.position, 2);
+        EXPECT_EQ(t.position, 1);  // the space ends the text
         EXPECT_EQ(t.length, 0);
         EXPECT_TRUE(lexer_at_end(&lx));
-        EXPECT_EQ(lexer_get_position(&lx), 2u);
+        EXPECT_EQ(lexer_get_position(&lx), 1u);
     }
 }
 
@@ -297,12 +302,13 @@ const ErrorCase kErrorCases[] = {
     {"br", 1, "Unexpected character 'r' at position 1", 1, 1},
     {"f", 0, "Unexpected character 'f' at position 0", 0, 0},
     {"i", 0, "Unexpected character 'i' at position 0", 0, 0},
-    {"C ?", 1, "Unexpected character '?' at position 2", 2, 2},
+    {"C?", 1, "Unexpected character '?' at position 1", 1, 1},
     {"]", 0, "Unexpected character ']' at position 0", 0, 0},
     {"%1", 0, "Expected two digits after '%' at position 1", 1, 0},
     {"C%", 1, "Expected two digits after '%' at position 2", 2, 1},
     {"%a1", 0, "Expected two digits after '%' at position 1", 1, 0},
-    {"[te]", 0, "Unknown aromatic element 't' at position 0", 2, 0},
+    {"[tc]", 0, "Unknown aromatic element 't' at position 0", 2, 0},
+    {"[Uuo]", 0, "Unknown element 'Uuo' at position 0", 3, 0},
     {"[a]", 0, "Unknown aromatic element 'a' at position 0", 2, 0},
     {"C[Xx]", 1, "Unknown element 'Xx' at position 1", 4, 1},
     {"[12]", 0, "Expected element symbol at position 3", 3, 0},
@@ -317,10 +323,16 @@ const ErrorCase kErrorCases[] = {
     {"[C+-]", 0, "Expected ']' at position 3, got '-'", 3, 0},
     {"[C+2+]", 0, "Expected ']' at position 4, got '+'", 4, 0},
     {"[C H]", 0, "Expected ']' at position 2, got ' '", 2, 0},
-    // At the end the offending character is NUL, which ends the message.
-    {"[C", 0, "Expected ']' at position 2, got '", 2, 0},
-    {"[CH", 0, "Expected ']' at position 3, got '", 3, 0},
-    {"[C@", 0, "Expected ']' at position 3, got '", 3, 0},
+    {"[C", 0, "Expected ']' at position 2, got end of text", 2, 0},
+    {"[CH", 0, "Expected ']' at position 3, got end of text", 3, 0},
+    {"[C@", 0, "Expected ']' at position 3, got end of text", 3, 0},
+    // Counts beyond what a bracket atom may state, reported at their first
+    // character.
+    {"[1000C]", 0, "Isotope 1000 out of range (0 to 999) at position 1", 1, 0},
+    {"[CH10]", 0, "Hydrogen count 10 out of range (0 to 9) at position 3", 3, 0},
+    {"[CH2147483647]", 0, "Hydrogen count 2147483647 out of range (0 to 9) at position 3", 3, 0},
+    {"[C+16]", 0, "Charge 16 out of range (-15 to +15) at position 2", 2, 0},
+    {"[C----------------]", 0, "Charge -16 out of range (-15 to +15) at position 2", 2, 0},
     // Numbers beyond INT_MAX.
     {kLongIsotope, 0, "Number too large at position 1", 1, 0},
     {"[2147483648C]", 0, "Number too large at position 1", 1, 0},
@@ -330,10 +342,13 @@ const ErrorCase kErrorCases[] = {
     {"[C:2147483648]", 0, "Number too large at position 3", 3, 0},
     {"[C@TH2147483648]", 0, "Number too large at position 5", 5, 0},
     // Bytes above 127 are never letters, digits, white space or bonds.
-    {"C\xC3\xA9", 1, "Unexpected character '\xC3' at position 1", 1, 1},
-    {"\xA0" "C", 0, "Unexpected character '\xA0' at position 0", 0, 0},
+    // They are named by escape, never as a broken character; positions count
+    // bytes.
+    {"C\xC3\xA9", 1, "Unexpected character '\\xc3' at position 1", 1, 1},
+    {"\xA0" "C", 0, "Unexpected character '\\xa0' at position 0", 0, 0},
     {"[\xE9]", 0, "Expected element symbol at position 1", 1, 0},
-    {"[C\x85]", 0, "Expected ']' at position 2, got '\x85'", 2, 0},
+    {"[C\x85]", 0, "Expected ']' at position 2, got '\\x85'", 2, 0},
+    {"[C\x01]", 0, "Expected ']' at position 2, got '\\x01'", 2, 0},
 };
 
 TEST(LexerError, MessageAndStopPosition) {
@@ -349,16 +364,6 @@ TEST(LexerError, MessageAndStopPosition) {
         EXPECT_EQ(r.pos, c.pos);
         EXPECT_EQ(r.column, c.pos + 1);
     }
-}
-
-TEST(LexerError, NulCharacterIsWrittenIntoTheMessage) {
-    lexer_t lx;
-    ASSERT_EQ(lexer_init(&lx, "[C"), VOREL_OK);
-    std::memset(lx.error_msg, kPoison, sizeof lx.error_msg);
-    token_t t;
-    ASSERT_EQ(lexer_next_token(&lx, &t), VOREL_ERROR_INVALID_SMILES);
-    const char expected[] = "Expected ']' at position 2, got '\0'";
-    EXPECT_EQ(std::string(lx.error_msg, sizeof expected), std::string(expected, sizeof expected));
 }
 
 TEST(LexerError, UnexpectedCharacterIsNotConsumed) {

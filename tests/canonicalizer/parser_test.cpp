@@ -36,8 +36,6 @@ TEST(Parser, BuildsGraphsWithBondTypesAndHydrogens) {
         {"CCO", 3, 2, {BOND_SINGLE, BOND_SINGLE}, {3, 2, 1}},
         {"C=C", 2, 1, {BOND_DOUBLE}, {2, 2}},
         {"C#N", 2, 1, {BOND_TRIPLE}, {1, 0}},
-        {"C$C", 2, 1, {BOND_TRIPLE}, {1, 1}},
-        {"=CC", 2, 1, {BOND_DOUBLE}, {2, 2}},  // a leading bond waits for the first bond made
         {"C.C", 2, 0, {}, {4, 4}},
         {"C(=O)O", 3, 2, {BOND_DOUBLE, BOND_SINGLE}, {1, 0, 1}},
         {"C=1CCCC1", 5, 5, {BOND_SINGLE, BOND_SINGLE, BOND_SINGLE, BOND_SINGLE, BOND_DOUBLE}, {1, 2, 2, 2, 1}},
@@ -45,8 +43,14 @@ TEST(Parser, BuildsGraphsWithBondTypesAndHydrogens) {
         {"C(=C)", 2, 1, {BOND_DOUBLE}, {2, 2}},
         {"C(.C)C", 3, 1, {BOND_SINGLE}, {3, 4, 3}},  // the dot ends the chain; the branch close returns to atom 0
         {"[NH4+].[Cl-]", 2, 0, {}, {4, 0}},
-        {"C C", 2, 1, {BOND_SINGLE}, {3, 3}},
-        {"", 0, 0, {}, {}},
+        {"C C", 1, 0, {}, {4}},  // white space ends the text
+        {"CC\tO", 2, 1, {BOND_SINGLE}, {3, 3}},
+        {" CO title", 2, 1, {BOND_SINGLE}, {3, 1}},
+        // single and direction bonds between aromatic atoms are legal
+        {"c1ccccc1-c1ccccc1", 12, 13, {BOND_AROMATIC, BOND_AROMATIC, BOND_AROMATIC, BOND_AROMATIC, BOND_AROMATIC,
+                                       BOND_AROMATIC, BOND_SINGLE, BOND_AROMATIC, BOND_AROMATIC, BOND_AROMATIC,
+                                       BOND_AROMATIC, BOND_AROMATIC, BOND_AROMATIC},
+         {1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.smiles);
@@ -106,6 +110,30 @@ TEST(Parser, ReportsErrorsWithStatusMessageAndPosition) {
         {"C11", VOREL_ERROR_MEMORY, "Failed to add ring bond", 2},
         {"C%1", VOREL_ERROR_INVALID_SMILES, "Expected two digits after '%' at position 2", 2},
         {"CX", VOREL_ERROR_INVALID_SMILES, "Unexpected character 'X' at position 1", 1},
+        // Bond symbols stand between an atom and an atom or ring-closure number.
+        {"C=", VOREL_ERROR_PARSE, "Bond '=' is not followed by an atom or ring-closure number at position 1", 1},
+        {"C==C", VOREL_ERROR_PARSE, "Bond '=' is not followed by an atom or ring-closure number at position 1", 1},
+        {"C-=C", VOREL_ERROR_PARSE, "Bond '-' is not followed by an atom or ring-closure number at position 1", 1},
+        {"C(=)C", VOREL_ERROR_PARSE, "Bond '=' is not followed by an atom or ring-closure number at position 2", 2},
+        {"C=(O)C", VOREL_ERROR_PARSE, "Bond '=' is not followed by an atom or ring-closure number at position 1", 1},
+        {"C#.C", VOREL_ERROR_PARSE, "Bond '#' is not followed by an atom or ring-closure number at position 1", 1},
+        {"C1CC/1=", VOREL_ERROR_PARSE, "Bond '=' is not followed by an atom or ring-closure number at position 6", 6},
+        {"=C", VOREL_ERROR_PARSE, "Bond '=' has no atom before it at position 0", 0},
+        {"#", VOREL_ERROR_PARSE, "Bond '#' has no atom before it at position 0", 0},
+        {"C.=C", VOREL_ERROR_PARSE, "Bond '=' has no atom before it at position 2", 2},
+        {"C$C", VOREL_ERROR_PARSE, "Quadruple bond '$' is not supported at position 1", 1},
+        // Branches follow an atom and hold one.
+        {"()", VOREL_ERROR_PARSE, "Branch has no atom before it at position 0", 0},
+        {"((C))", VOREL_ERROR_PARSE, "Branch has no atom before it at position 0", 0},
+        {"(C)C", VOREL_ERROR_PARSE, "Branch has no atom before it at position 0", 0},
+        {"C((C))", VOREL_ERROR_PARSE, "Branch has no atom before it at position 2", 2},
+        {"C.(C)", VOREL_ERROR_PARSE, "Branch has no atom before it at position 2", 2},
+        {"C()C", VOREL_ERROR_PARSE, "Empty branch closed at position 2", 2},
+        {"C(1)C1", VOREL_ERROR_PARSE, "Empty branch closed at position 3", 3},
+        // Text without atoms.
+        {"", VOREL_ERROR_INVALID_SMILES, "No atoms in SMILES", -1},
+        {" ", VOREL_ERROR_INVALID_SMILES, "No atoms in SMILES", -1},
+        {"..", VOREL_ERROR_INVALID_SMILES, "No atoms in SMILES", -1},
         {"C1CC1%1", VOREL_ERROR_INVALID_SMILES, "Expected two digits after '%' at position 6", 6},
         // An atom holds at most ten neighbours: the eleventh bond is refused where it is written.
         {"C(C)(C)(C)(C)(C)(C)(C)(C)(C)(C)C", VOREL_ERROR_INVALID_INPUT,
@@ -132,21 +160,26 @@ TEST(Parser, ReportsErrorsWithStatusMessageAndPosition) {
 }
 
 TEST(Parser, TenNeighboursAreAccepted) {
-    MoleculePtr mol = parse("C(C)(C)(C)(C)(C)(C)(C)(C)(C)C");
-    ASSERT_NE(mol, nullptr);
+    // Ten bonds are beyond carbon's valence: only a lenient reading keeps them.
+    char buf[128];
+    MoleculePtr mol(smiles_to_molecule_with_options("C(C)(C)(C)(C)(C)(C)(C)(C)(C)C", &SMILES_READ_LENIENT, buf,
+                                                    sizeof buf));
+    ASSERT_NE(mol, nullptr) << buf;
     EXPECT_EQ(mol->atoms[0].num_neighbors, 10);
     EXPECT_EQ(mol->atoms[0].num_stereo_neighbors, 10);
 }
 
 TEST(Parser, BranchDepthLimit) {
-    const std::string ok = "C" + std::string(10000, '(') + "C" + std::string(10000, ')');
+    std::string ok = "C";
+    for (int i = 0; i < 10000; ++i) ok += "(C";
+    ok += std::string(10000, ')');
     EXPECT_NE(parse(ok), nullptr);
-    const std::string deep = "C" + std::string(10001, '(');
+    const std::string deep = ok.substr(0, ok.size() - 10000) + "(C";
     HeapParser hp;
     molecule_t* mol = nullptr;
     EXPECT_EQ(parser_parse(hp.p.get(), deep.c_str(), &mol), VOREL_ERROR_PARSE);
     EXPECT_STREQ(parser_get_error(hp.p.get()), "Branch depth too deep");
-    EXPECT_EQ(parser_get_error_position(hp.p.get()), 10001);
+    EXPECT_EQ(parser_get_error_position(hp.p.get()), 20001);
 }
 
 TEST(Parser, RingClosedOnExistingBondKeepsOneBond) {
@@ -240,14 +273,26 @@ TEST(Parser, BracketAtomFieldsReachTheMolecule) {
     EXPECT_EQ(mol->atoms[2].implicit_h_count, 2);
 }
 
-TEST(Parser, EmptyTextIsAnEmptyMolecule) {
-    char buf[64] = "untouched";
-    MoleculePtr mol(smiles_to_molecule("", buf, sizeof buf));
-    ASSERT_NE(mol, nullptr);
-    EXPECT_EQ(mol->num_atoms, 0);
-    EXPECT_EQ(smiles_validate("", buf, sizeof buf), VOREL_OK);
-    EXPECT_EQ(smiles_validate("C1CC", buf, sizeof buf), VOREL_ERROR_INVALID_SMILES);
-    EXPECT_STREQ(buf, "Unclosed ring 1");
+TEST(Parser, TextWithoutAtomsIsRefusedByEveryEntryPoint) {
+    for (const char* text : {"", " ", ".", "..", "\n"}) {
+        SCOPED_TRACE(text);
+        char buf[64] = "untouched";
+        EXPECT_EQ(smiles_to_molecule(text, buf, sizeof buf), nullptr);
+        EXPECT_STREQ(buf, "No atoms in SMILES");
+        EXPECT_EQ(smiles_to_molecule_with_options(text, &SMILES_READ_LENIENT, buf, sizeof buf), nullptr);
+        EXPECT_STREQ(buf, "No atoms in SMILES");
+        EXPECT_EQ(smiles_validate(text, buf, sizeof buf), VOREL_ERROR_INVALID_SMILES);
+        EXPECT_STREQ(buf, "No atoms in SMILES");
+        EXPECT_EQ(smiles_canonicalize(text, nullptr, buf, sizeof buf), nullptr);
+        EXPECT_STREQ(buf, "No atoms in SMILES");
+        EXPECT_EQ(smiles_sanitize(text, SANITIZE_ALL, buf, sizeof buf), nullptr);
+        EXPECT_STREQ(buf, "No atoms in SMILES");
+        EXPECT_EQ(tautomer_canonical(text, nullptr, buf, sizeof buf), nullptr);
+        EXPECT_STREQ(buf, "No atoms in SMILES");
+        descriptor_value_t value{};
+        EXPECT_NE(descriptor_compute_from_smiles(text, "CarbonCount", &value, buf, sizeof buf), VOREL_OK);
+        EXPECT_STREQ(buf, "No atoms in SMILES");
+    }
 }
 
 TEST(Parser, NullArgumentsAndSmallBuffers) {
@@ -278,7 +323,7 @@ TEST(Parser, NullArgumentsAndSmallBuffers) {
 
 TEST(Parser, ReuseGivesTheSameMoleculeAsAFreshParse) {
     const std::vector<std::string> inputs = {"c1ccccc1O", "CC(=O)[O-].[Na+]", "C1CC", "F/C=C\\Cl",
-                                             "N[C@@H](C)C(=O)O", "", "C1=CC=CC=C1"};
+                                             "N[C@@H](C)C(=O)O", " CCO title", "C1=CC=CC=C1"};
     MoleculePtr reused(molecule_create());
     char buf[256];
     for (const auto& smi : inputs) {

@@ -58,8 +58,6 @@ TEST(Neutralize, KeepsChargesThatBelongToTheStructure) {
         {"[O-][n+]1ccccc1", "[O-][n+]1ccccc1"},
         {"CN=[N+]=[N-]", "CN=[N+]=[N-]"},
         {"C[N+](C)(C)[O-]", "C[N+](C)(C)[O-]"},
-        // no neutral form: a hydrogen there would break the valence rule
-        {"C1CC[O-]CC1", "C1CC[O-]CC1"},
         // anions that balance a cation that cannot be neutralised
         {"C[N+](C)(C)CC(=O)[O-]", "C[N+](C)(C)CC(=O)[O-]"},
         {"C[N+](C)(C)CCCC(=O)[O-].CC(=O)[O-]", "C[N+](C)(C)CCCC(=O)[O-].CC(=O)O"},
@@ -127,12 +125,21 @@ TEST(Normalize, NitroFormsMeetInTheChargeSeparatedForm) {
 }
 
 TEST(Normalize, LeavesWhatIsNoNitroGroup) {
-    for (const char* input : {"CN(O)O", "[O-][N+](=O)[O-]", "C=[N+]([O-])O", "CN=O", "CC(=O)O"}) {
+    // Charged N-O groups that look like nitro but are not: rewriting them into
+    // the nitro form would change the net charge.
+    for (const char* input : {"CN(O)O", "[O-][N+](=O)[O-]", "C=[N+]([O-])O", "CN=O", "CC(=O)O", "CN(=O)[O-]",
+                              "O=N([O-])c1ccccc1", "C[N+]([O-])[O-]", "C[N+](=O)[O-].O=N([O-])C"}) {
         auto mol = parse(input);
         const std::string before = write(mol.get());
         ASSERT_EQ(molecule_normalize(mol.get()), VOREL_OK);
         EXPECT_EQ(write(mol.get()), before) << input;
     }
+    // Normalisation through the pipeline keeps the nitroso anion's charge.
+    char buf[128];
+    char* text = smiles_sanitize("O=N([O-])c1ccccc1", SANITIZE_NORMALIZE, buf, sizeof buf);
+    ASSERT_NE(text, nullptr) << buf;
+    EXPECT_EQ(std::string(text), canonical("O=N([O-])c1ccccc1"));
+    std::free(text);
     // A nitrate ester carries a nitro group on its oxygen.
     auto ester = parse("CON(=O)=O");
     ASSERT_EQ(molecule_normalize(ester.get()), VOREL_OK);

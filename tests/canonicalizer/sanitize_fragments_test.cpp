@@ -74,7 +74,7 @@ TEST(FragmentInfo, LargestFragmentByHeavyAtoms) {
     EXPECT_EQ(molecule_get_fragment_info(mol.get(), nullptr, nullptr, nullptr), VOREL_OK);
     EXPECT_EQ(molecule_get_fragment_info(nullptr, &count, &largest, &heavy), VOREL_ERROR_INVALID_INPUT);
 
-    auto empty = parse("");
+    auto empty = vorel_test::parse_or_empty("");
     ASSERT_TRUE(empty);
     ASSERT_EQ(molecule_get_fragment_info(empty.get(), &count, &largest, &heavy), VOREL_OK);
     EXPECT_EQ(count, 0);

@@ -67,7 +67,7 @@ TEST(SmilesSanitize, Messages) {
     EXPECT_EQ(sanitized("C1CC", flags_of("complete"), &error), "(null)");
     EXPECT_EQ(error, "Unclosed ring 1");
     EXPECT_EQ(sanitized("", flags_of("complete"), &error), "(null)");
-    EXPECT_EQ(error, "SMILES generation failed");
+    EXPECT_EQ(error, "No atoms in SMILES");
     // Lower-case atoms without a Kekulé structure are refused on reading.
     EXPECT_EQ(sanitized("c1cccc1", SANITIZE_KEKULIZE, &error), "(null)");
     EXPECT_EQ(error, "Cannot find a Kekul\u00e9 structure for the aromatic atoms at positions 0-4");

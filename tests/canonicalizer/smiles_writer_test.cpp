@@ -312,7 +312,7 @@ TEST(SmilesWriter, NullAndEmptyInputs) {
     smiles_write_bond(nullptr, BOND_DOUBLE, false);
     smiles_write_ring_closure(nullptr, 1, BOND_SINGLE);
 
-    MoleculePtr empty = must_parse("");
+    MoleculePtr empty = vorel_test::parse_or_empty("");
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(write(empty.get()), "");
     EXPECT_EQ(take(molecule_to_canonical_smiles_str(empty.get())), "");

@@ -57,7 +57,8 @@ TEST(StereoDetect, TetrahedralCentres) {
         {"CC=O", -1, {}, CHIRALITY_NONE},
     };
     for (const CenterCase& c : cases) {
-        MoleculePtr mol = parse(c.smiles);
+        // Read leniently: some cases give a carbon five neighbours.
+        MoleculePtr mol = vorel_test::parse_lenient(c.smiles);
         ASSERT_TRUE(mol) << c.smiles;
         InfoPtr info = detect(mol.get());
         ASSERT_TRUE(info);
@@ -93,7 +94,8 @@ TEST(StereoDetect, DoubleBonds) {
         {"CC=O", -1, 0, 0, 0, 0},
     };
     for (const DoubleBondCase& c : cases) {
-        MoleculePtr mol = parse(c.smiles);
+        // Read leniently: some cases give a carbon five neighbours.
+        MoleculePtr mol = vorel_test::parse_lenient(c.smiles);
         ASSERT_TRUE(mol) << c.smiles;
         InfoPtr info = detect(mol.get());
         ASSERT_TRUE(info);
@@ -358,7 +360,8 @@ TEST(StereoCanonical, ReexpressesTheMarkForTheOutputOrder) {
         {"CC(F)Cl", 1, {0, 1, 2, 3}, -1, {}, CHIRALITY_NONE},
     };
     for (const CanonicalCase& c : cases) {
-        MoleculePtr mol = parse(c.smiles);
+        // Read leniently: some cases give a carbon five neighbours.
+        MoleculePtr mol = vorel_test::parse_lenient(c.smiles);
         ASSERT_TRUE(mol) << c.smiles;
         ASSERT_EQ(mol->num_atoms, static_cast<int>(c.ranks.size())) << c.smiles;
         for (int i = 0; i < mol->num_atoms; ++i) mol->atoms[i].canon_rank = c.ranks[static_cast<size_t>(i)];

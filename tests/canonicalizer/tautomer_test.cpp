@@ -223,7 +223,7 @@ TEST(TautomerCanonical, ReportsFailuresWithTheirMessages) {
     const tautomer_options_t none = options(0, true);
     for (auto fn : {tautomer_canonical, tautomer_family_canonical}) {
         for (const Case& c :
-             {Case{nullptr, "NULL SMILES"}, Case{"C1CC", parser_msg}, Case{"", "Tautomer enumeration failed"}}) {
+             {Case{nullptr, "NULL SMILES"}, Case{"C1CC", parser_msg}, Case{"", "No atoms in SMILES"}}) {
             const Answer a = call(fn, c.smiles, nullptr);
             EXPECT_FALSE(a.ok);
             EXPECT_EQ(a.message, c.message);

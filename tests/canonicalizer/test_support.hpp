@@ -22,6 +22,20 @@ inline MoleculePtr parse(const std::string& smiles, std::string* error = nullptr
     return mol;
 }
 
+// A molecule read without the valence check: for tests of what later steps
+// do with structures beyond it.
+inline MoleculePtr parse_lenient(const std::string& smiles, std::string* error = nullptr) {
+    char buf[512] = {};
+    MoleculePtr mol(smiles_to_molecule_with_options(smiles.c_str(), &SMILES_READ_LENIENT, buf, sizeof buf));
+    if (error != nullptr) *error = buf;
+    return mol;
+}
+
+// The empty molecule for "" (which reading refuses), otherwise parse().
+inline MoleculePtr parse_or_empty(const std::string& smiles) {
+    return smiles.empty() ? MoleculePtr(molecule_create()) : parse(smiles);
+}
+
 // A molecule read from SMILES without ring or aromaticity perception.
 inline MoleculePtr graph(const std::string& smiles) {
     auto parser = std::make_unique<parser_t>();

@@ -24,7 +24,7 @@ protected:
 
 TEST_P(CountsTest, GivesTheExpectedCounts) {
     const CountCase& c = GetParam();
-    auto mol = vorel_test::parse(c.smiles);
+    auto mol = vorel_test::parse_or_empty(c.smiles);
     ASSERT_NE(mol, nullptr) << c.smiles;
     for (const auto& [name, value] : c.expected) {
         descriptor_value_t v{};

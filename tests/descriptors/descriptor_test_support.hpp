@@ -40,7 +40,7 @@ struct ValueCase {
 
 inline void expect_values(const ValueCase& c, double tolerance = 1e-9) {
     descriptors_init();
-    auto mol = parse(c.smiles);
+    auto mol = vorel_test::parse_or_empty(c.smiles);
     ASSERT_NE(mol, nullptr) << c.smiles;
     for (const auto& [name, value] : c.expected) {
         EXPECT_NEAR(value_of(mol.get(), name), value, tolerance) << c.smiles << " " << name;

@@ -18,7 +18,7 @@ enum Slot { kShapeY, kShapeX, kShapeP, kDAlphaA, kDAlphaB, kEpsilon1, kEpsilon2,
             kEpsilonSum, kEtaTotal };
 
 std::vector<double> eta_values(const std::string& smiles) {
-    auto mol = parse(smiles);
+    auto mol = vorel_test::parse_lenient(smiles);  // [CH5+] is beyond carbon's valence
     EXPECT_TRUE(mol) << smiles;
     descriptor_value_t values[24];
     EXPECT_EQ(vorel::desc::descriptors_compute_eta_all(mol.get(), values), 24);

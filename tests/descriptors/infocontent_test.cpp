@@ -84,7 +84,7 @@ TEST_F(InfoContentTest, AtMost128ClassesCounted) {
         const std::string atom = std::string("[") + element_to_symbol(static_cast<element_t>(e)) + "]";
         smiles += atom + "(" + atom + ")";
     }
-    MoleculePtr mol = parse(smiles);
+    MoleculePtr mol = vorel_test::parse_lenient(smiles);  // [F]([F]) and the like are beyond their valence
     ASSERT_TRUE(mol) << smiles;
     ASSERT_EQ(mol->num_atoms, 232);
     const double n = 232;

@@ -37,8 +37,14 @@ BAD_SMILES = [
     ("cl", "Unexpected character 'l' at position 1", 1),
     ("CCCC[Xx]", "Unknown element 'Xx' at position 4", 4),
     ("C%1", "Expected two digits after '%' at position 2", 2),
-    ("[te]", "Unknown aromatic element 't' at position 0", 0),
+    ("[tc]", "Unknown aromatic element 't' at position 0", 0),
     ("[C@X]", "Expected ']' at position 3, got 'X'", 3),
+    ("CC\u00e9", "Unexpected character '\\xc3' at position 2", 2),  # positions count UTF-8 bytes
+    ("C==C", "Bond '=' is not followed by an atom or ring-closure number at position 1", 1),
+    ("C(C)(C)(C)(C)C", "Atom 0 (C) has valence 5, more than allowed at position 0", 0),
+    ("CC[CH10]", "Hydrogen count 10 out of range (0 to 9) at position 5", 5),
+    ("", "No atoms in SMILES", None),
+    (" ", "No atoms in SMILES", None),
 ]
 
 NOT_STR = [None, b"CCO", 42, ["CCO"]]
@@ -101,9 +107,17 @@ def test_errors_carry_message_and_position(smiles, message, position):
 def test_valid_texts():
     assert pyvorel.validate("c1ccccc1") is None
     assert pyvorel.is_valid("[nH]1cccc1")
-    assert pyvorel.validate("") is None  # the empty text is an empty molecule
-    with pytest.raises(SmilesError, match="Failed to generate canonical SMILES"):
-        pyvorel.canonicalize("")
+    assert pyvorel.canonicalize("CCO title") == "CCO"  # white space ends the SMILES
+
+
+def test_lenient_reading_keeps_what_strict_reading_refuses():
+    smiles = "C(C)(C)(C)(C)C"
+    assert not pyvorel.is_valid(smiles)
+    assert pyvorel.validate(smiles, strict=False) is None
+    text = pyvorel.canonicalize(smiles, strict=False)
+    assert Molecule(smiles, strict=False).canonical_smiles() == text
+    with pytest.raises(SmilesError, match="Bond '=' is not followed"):
+        pyvorel.validate("C==C", strict=False)  # syntax is always checked
 
 
 def test_validate_error_status():

@@ -28,7 +28,7 @@ def test_validate_many():
     results = pyvorel.validate_many(["CCO", "CC[Xx]", ""], threads=2)
     assert results[0] == Result(True, None)
     assert results[1].value is None and results[1].error.position == 2
-    assert results[2] == Result(True, None)
+    assert results[2].value is None and results[2].error.message == "No atoms in SMILES"
 
 
 def test_options_reach_the_batch():

@@ -175,3 +175,16 @@ def test_help_and_version(run_vorel):
     sub = run_vorel("canon", "--help")
     assert sub.returncode == 0 and "--column" in sub.stdout and "--strict" in sub.stdout
     assert run_vorel("--version").stdout.strip() == f"vorel {pyvorel.__version__}"
+
+
+def test_valence_errors_and_lenient_reading(run_vorel, tmp_path):
+    path = tmp_path / "odd.smi"
+    path.write_text("C(C)(C)(C)(C)C\tpentavalent\n")
+    strict = run_vorel("canon", path)
+    assert rows(strict.stdout)[1] == [
+        "pentavalent", "C(C)(C)(C)(C)C", "", "Atom 0 (C) has valence 5, more than allowed at position 0"]
+    lenient = run_vorel("canon", "--lenient", path)
+    assert rows(lenient.stdout)[1] == [
+        "pentavalent", "C(C)(C)(C)(C)C", pyvorel.canonicalize("C(C)(C)(C)(C)C", strict=False), ""]
+    valid = run_vorel("validate", "--lenient", path)
+    assert rows(valid.stdout)[1] == ["pentavalent", "C(C)(C)(C)(C)C", "true", ""]

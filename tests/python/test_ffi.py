@@ -10,6 +10,7 @@ from pyvorel._vorel_ffi import ffi, lib
 FUNCTIONS = {
     "smiles_validate": 3,
     "smiles_to_molecule": 3,
+    "smiles_to_molecule_with_options": 4,
     "smiles_canonicalize": 4,
     "smiles_are_equivalent": 2,
     "molecule_to_canonical_smiles": 2,

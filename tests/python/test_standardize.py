@@ -67,7 +67,7 @@ def test_sanitize_accepts_flags_as_text_number_or_enum():
 
 @pytest.mark.parametrize(
     "smiles, message",
-    [("C1CC", "Unclosed ring 1"), ("", "SMILES generation failed")],
+    [("C1CC", "Unclosed ring 1"), ("", "No atoms in SMILES")],
 )
 def test_sanitize_failures_raise_with_the_message(smiles, message):
     with pytest.raises(SmilesError) as info:
@@ -94,7 +94,7 @@ def test_canonical_tautomer_gives_one_text_per_family(members):
 
 
 def test_canonical_tautomer_errors():
-    with pytest.raises(SmilesError, match="Tautomer enumeration failed"):
+    with pytest.raises(SmilesError, match="No atoms in SMILES"):
         pyvorel.canonical_tautomer("")
     with pytest.raises(SmilesError, match="Unclosed ring 1"):
         pyvorel.canonical_tautomer("C1CC")

@@ -80,8 +80,9 @@ TEST(MolSoa, ExplicitHydrogenEthaneHasARotatableBondHere) {
 
 TEST(MolSoa, LargeValuesSaturateInsteadOfWrapping) {
     ArenaPtr arena(arena_create(4096));
-    auto mol = parse("[C+200].[CH4]");
+    auto mol = parse("[C+4].[CH4]");
     ASSERT_NE(mol, nullptr);
+    mol->atoms[0].charge = 200;  // beyond what reading accepts
     mol->atoms[1].implicit_h_count = 300;
     mol->atoms[0].implicit_h_count = -1;
     mol_soa_t soa{};
