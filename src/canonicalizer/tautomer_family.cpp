@@ -72,17 +72,18 @@ bool read(molecule_t* mol, const std::string& text) {
     return true;
 }
 
-// The preferred form, or "" when the input has no canonical text. The
-// regions are solved on the molecule read back from its canonical text, again
-// and again until the text no longer changes: the result is a fixed point
-// (its own canonical tautomer) even where a region's family was cut short.
+// The preferred form, or "" when the input has no canonical text. The text
+// is read back and solved again until no hydrogen moves: the result is a
+// fixed point (its own canonical tautomer) even where a region's family was
+// cut short or the regions of the input differ from those of the result.
 std::string family_best(molecule_t* input, molecule_t* member, const tautomer_options_t& opts) {
     drop_heteroatom_double_bond_marks(input);
+    bool moved = false;
+    vorel::move_to_preferred_tautomer(input, opts, moved);
     std::string text = vorel::take_text(vorel::canonical_smiles_in_place(input));
-    if (text.empty()) return {};
     constexpr int kMaxRounds = 8;
-    for (int round = 0; round < kMaxRounds; ++round) {
-        if (!read(member, text) || !vorel::move_to_preferred_tautomer(member, opts)) return text;
+    for (int round = 0; round < kMaxRounds && !text.empty(); ++round) {
+        if (!read(member, text) || !vorel::move_to_preferred_tautomer(member, opts, moved) || !moved) return text;
         std::string next = vorel::take_text(vorel::canonical_smiles_in_place(member));
         if (next.empty() || next == text) return text;
         text = std::move(next);

@@ -11,6 +11,7 @@
 #include "canonicalizer/tautomer_regions.hpp"
 
 #include "canonicalizer/bond_internal.hpp"
+#include "canonicalizer/canon_search.hpp"
 #include "canonicalizer/canon_stereo.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 #include "canonicalizer/tautomer_bonds.hpp"
@@ -38,8 +39,9 @@ constexpr int kQuasiAromaticRing = -6;
 constexpr int kCarbonylBond = -1;     // C=O, C=S, C=Se
 constexpr int kChalcogenHydrogen = 1; // each H on O, S, Se
 constexpr int kImineBond = -1;        // C=N in a chain or a ring: imine over enamine
-constexpr int kExocyclicImine = 1;    // C=N leaving a ring: amino over imino heterocycles
+constexpr int kExocyclicImine = 2;    // C=N leaving a ring: amino over imino heterocycles
 constexpr int kNitrosoBond = 2;       // N=O: oxime over nitroso
+constexpr int kAmideCarbonyl = -1;    // C=O next to an N-H: lactam N-H beside the C=O (1H- over 3H-guanine)
 
 bool chalcogen(element_t e) { return e == ELEM_O || e == ELEM_S || e == ELEM_Se; }
 bool heteroatom(element_t e) { return e == ELEM_N || chalcogen(e); }
@@ -223,36 +225,40 @@ std::vector<Region> find_regions(const molecule_t* mol, const std::vector<int>& 
     return regions;
 }
 
-// Ranks of the molecule with every bond touching a region made single and
-// the hydrogens of region sites removed: the same graph for every member of
-// a family, so ranks that name the same atoms whatever the input form.
-std::vector<int> skeleton_ranks(const molecule_t* mol, const std::vector<Region>& regions, const Classification& c) {
-    std::vector<int> ranks(static_cast<size_t>(mol->num_atoms));
-    std::iota(ranks.begin(), ranks.end(), 0);
+// Classes of the molecule's skeleton: heavy atoms with their element, charge
+// and isotope, every bond single, no hydrogens. Every tautomer has the same
+// skeleton, so the classes name the same atoms whatever the input form.
+// Refinement without the search for a full canonical order: atoms left in
+// one class are alike to every test the canonical order makes short of that
+// search (in practice, symmetric), and they are ordered by index.
+std::vector<int> skeleton_classes(const molecule_t* mol) {
+    std::vector<int> classes(static_cast<size_t>(mol->num_atoms), 0);
     OwnedMolecule skeleton(molecule_clone(mol));
-    if (!skeleton) return ranks;
-    std::vector<char> in_region(static_cast<size_t>(mol->num_atoms), 0);
-    for (const Region& r : regions) {
-        for (int a : r.atoms) in_region[a] = 1;
-    }
+    if (!skeleton) return classes;
     for (int b = 0; b < skeleton->num_bonds; ++b) {
         bond_t& bond = skeleton->bonds[b];
-        if (!in_region[bond.atom1] && !in_region[bond.atom2]) continue;
         bond.type = BOND_SINGLE;
         bond.aromatic = false;
         bond.stereo = STEREO_NONE;
-        skeleton->atoms[bond.atom1].aromatic = skeleton->atoms[bond.atom2].aromatic = false;
     }
     for (int a = 0; a < skeleton->num_atoms; ++a) {
-        if (!in_region[a] || !c.site[a]) continue;
-        skeleton->atoms[a].implicit_h_count = 0;
-        skeleton->atoms[a].h_count = 0;
+        atom_t& atom = skeleton->atoms[a];
+        atom.aromatic = false;
+        atom.implicit_h_count = 0;
+        atom.h_count = 0;
+        atom.chirality = CHIRALITY_NONE;
     }
     molecule_touch(skeleton.get());
     const canon_options_t plain{false, false, false, true, false, false, true, true};
-    if (molecule_canonicalize(skeleton.get(), &plain) != VOREL_OK) return ranks;
-    for (int a = 0; a < mol->num_atoms; ++a) ranks[a] = skeleton->atoms[a].canon_rank;
-    return ranks;
+    canon_context_t* ctx = canon_context_create(skeleton.get(), &plain);
+    if (ctx == nullptr) return classes;
+    if (canon_calc_invariants(ctx) == VOREL_OK && canon_refine_invariants(ctx) == VOREL_OK) {
+        OrderedPartition partition = initial_partition(skeleton.get());
+        refine_partition(skeleton.get(), partition);
+        classes = partition.cell_of;
+    }
+    canon_context_free(ctx);
+    return classes;
 }
 
 enum class RingKind { kNone, kQuasiAromatic, kAromatic };
@@ -262,8 +268,9 @@ enum class RingKind { kNone, kQuasiAromatic, kAromatic };
 class RegionSolver {
 public:
     RegionSolver(const molecule_t* mol, const Region& region, const std::vector<int>& order,
-                 const Classification& c)
+                 const Classification& c, const std::vector<int>& classes)
         : mol_(mol), atoms_(region.atoms), order_(order) {
+        for (int a : atoms_) class_.push_back(classes[a]);
         const auto n = atoms_.size();
         local_.assign(static_cast<size_t>(mol->num_atoms), -1);
         for (size_t i = 0; i < n; ++i) local_[atoms_[i]] = static_cast<int>(i);
@@ -313,6 +320,7 @@ public:
         best = start_;
         best_partner = partner;
         int best_score = score(start_, partner);
+        const int start_score = best_score;
         std::unordered_set<std::string> seen{start_};
         std::unordered_set<std::string> rejected;
         std::deque<std::string> pending{start_};
@@ -348,10 +356,29 @@ public:
                     }
                     seen.insert(next);
                     pending.push_back(std::move(next));
-                    if (static_cast<int>(seen.size()) >= max_members) return true;
+                    if (static_cast<int>(seen.size()) >= max_members) return keep_start_if_alike(best, best_score, start_score);
                 }
             }
         }
+        return keep_start_if_alike(best, best_score, start_score);
+    }
+
+    // A best placement that only moves hydrogens between atoms of one
+    // skeleton class (the two oxygens of a carboxylic acid) is the starting
+    // placement again: nothing moves.
+    bool keep_start_if_alike(std::string& best, int best_score, int start_score) const {
+        if (best_score != start_score || best == start_) return true;
+        for (size_t i = 0; i < atoms_.size();) {
+            size_t j = i;
+            int sum_best = 0, sum_start = 0;
+            for (; j < atoms_.size() && class_[j] == class_[i]; ++j) {
+                sum_best += best[j];
+                sum_start += start_[j];
+            }
+            if (sum_best != sum_start) return true;
+            i = j;
+        }
+        best = start_;
         return true;
     }
 
@@ -464,6 +491,19 @@ private:
         return -1;
     }
 
+    // Whether a neighbour of the carbon is a nitrogen with a hydrogen.
+    bool next_to_nh(int carbon, const std::string& state) const {
+        const atom_t& c = mol_->atoms[carbon];
+        for (int k = 0; k < neighbor_count(c); ++k) {
+            const int n = c.neighbors[k];
+            if (mol_->atoms[n].element != ELEM_N) continue;
+            const int i = local_[n];
+            const int h = i >= 0 ? state[i] : mol_->atoms[n].implicit_h_count;
+            if (h > 0) return true;
+        }
+        return false;
+    }
+
     RingKind ring_kind(const ring_t& ring, const std::vector<int>& partner) const {
         int electrons = 0;
         bool exocyclic = false;
@@ -518,6 +558,7 @@ private:
             }
             if (x == ELEM_C && chalcogen(y)) {
                 s += kCarbonylBond;
+                if (next_to_nh(carbon, state)) s += kAmideCarbonyl;
             } else if (x == ELEM_C && y == ELEM_N) {
                 if (!mol_->bonds[e.bond].in_ring) {
                     s += mol_->atoms[carbon].ring_count > 0 ? kExocyclicImine : kImineBond;
@@ -541,6 +582,7 @@ private:
     std::vector<char> site_;
     std::string start_;
     std::vector<int> rings_;
+    std::vector<int> class_;  // skeleton class per local atom, ascending
 };
 
 // Writes the hydrogen count; a count the valence rule would not derive is
@@ -553,7 +595,8 @@ void set_hydrogens(atom_t& atom, int h) {
 
 }  // namespace
 
-bool move_to_preferred_tautomer(molecule_t* mol, const tautomer_options_t& opts) {
+bool move_to_preferred_tautomer(molecule_t* mol, const tautomer_options_t& opts, bool& moved) {
+    moved = false;
     const std::optional<BondPlan> kekule = plan_bonds(mol, {}, HydrogenShift{});
     if (!kekule) return false;
     const std::vector<int> order = kekule_orders(mol, *kekule);
@@ -566,7 +609,7 @@ bool move_to_preferred_tautomer(molecule_t* mol, const tautomer_options_t& opts)
     });
 
     std::vector<int> ranks;
-    if (!regions.empty()) ranks = skeleton_ranks(mol, regions, classes);
+    if (!regions.empty()) ranks = skeleton_classes(mol);
 
     // The Kekulé structure everywhere, then each region's preferred placement.
     BondPlan result;
@@ -577,8 +620,9 @@ bool move_to_preferred_tautomer(molecule_t* mol, const tautomer_options_t& opts)
     std::vector<std::pair<int, int>> hydrogens;  // atom, count
     const int max_members = std::max(opts.max_tautomers, 1);
     for (Region& region : regions) {
-        std::sort(region.atoms.begin(), region.atoms.end(), [&](int x, int y) { return ranks[x] < ranks[y]; });
-        RegionSolver solver(mol, region, order, classes);
+        std::sort(region.atoms.begin(), region.atoms.end(),
+                  [&](int x, int y) { return ranks[x] != ranks[y] ? ranks[x] < ranks[y] : x < y; });
+        RegionSolver solver(mol, region, order, classes, ranks);
         if (!solver.has_moves()) continue;
         std::string best;
         std::vector<int> partner;
@@ -597,7 +641,9 @@ bool move_to_preferred_tautomer(molecule_t* mol, const tautomer_options_t& opts)
         if (is_double[b]) result.doubles.push_back(b);
     }
     for (const auto& [a, h] : hydrogens) {
-        if (mol->atoms[a].implicit_h_count != h) set_hydrogens(mol->atoms[a], h);
+        if (mol->atoms[a].implicit_h_count == h) continue;
+        set_hydrogens(mol->atoms[a], h);
+        moved = true;
     }
     apply_bonds(mol, result);
     return true;

@@ -15,8 +15,8 @@ namespace vorel {
 // `opts.max_tautomers` per region); the member with the lowest score wins,
 // ties going to a placement named by ranks of the molecule's
 // hydrogen-free skeleton, so the choice does not depend on atom order.
-// False when the molecule has no Kekulé structure (it is then unchanged).
-// Can throw std::bad_alloc.
-bool move_to_preferred_tautomer(molecule_t* mol, const tautomer_options_t& opts);
+// `moved` tells whether any hydrogen moved. False when the molecule has no
+// Kekulé structure (it is then unchanged). Can throw std::bad_alloc.
+bool move_to_preferred_tautomer(molecule_t* mol, const tautomer_options_t& opts, bool& moved);
 
 }  // namespace vorel
