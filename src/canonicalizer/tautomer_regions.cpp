@@ -152,6 +152,8 @@ Classification classify_atoms(const molecule_t* mol, const std::vector<int>& ord
         for (int k = 0; k < neighbor_count(atom); ++k) {
             if (order[atom.neighbor_bonds[k]] == 2 && !c.excluded[atom.neighbors[k]]) c.pi[a] = 1;
         }
+        // Phosphorus(III) may take a double bond with a hydrogen: a region centre too.
+        if (atom.element == ELEM_P) c.pi[a] = 1;
         c.site[a] = site_allowed(mol, a, opts) ? 1 : 0;
     }
     return c;
@@ -333,9 +335,8 @@ public:
             for (size_t i = 0; i < atoms_.size(); ++i) {
                 if (!site_[i]) continue;
                 const int h = state[i];
-                const int now = need(i, h);
-                if (now == 0 && h > 0 && need(i, h - 1) == 1) donors.push_back(static_cast<int>(i));
-                if (now == 1 && need(i, h + 1) == 0) acceptors.push_back(static_cast<int>(i));
+                if (h > 0 && need(i, h - 1) != kNoNeed) donors.push_back(static_cast<int>(i));
+                if (need(i, h + 1) != kNoNeed) acceptors.push_back(static_cast<int>(i));
             }
             for (int d : donors) {
                 for (int a : acceptors) {
@@ -424,6 +425,12 @@ private:
         const atom_t& atom = mol_->atoms[atoms_[i]];
         // Four single bonds on sulfur: a sulfonyl centre of valence 6.
         if ((atom.element == ELEM_S || atom.element == ELEM_Se) && h == 0 && base_used_[i] == 4) return 2;
+        // Phosphorus takes valence 3 or 5, with or without hydrogens (H-phosphonates).
+        if (atom.element == ELEM_P) {
+            const int used = base_used_[i] + h;
+            if (used == 3 || used == 5) return 0;
+            return used == 4 ? 1 : kNoNeed;
+        }
         return double_bonds_needed(atom, h, base_used_[i] + h);
     }
 
