@@ -20,7 +20,7 @@
 #include "vorel/canon.h"
 
 #include <algorithm>
-#include <deque>
+#include <set>
 #include <numeric>
 #include <string>
 #include <unordered_set>
@@ -40,7 +40,9 @@ constexpr int kCarbonylBond = -1;     // C=O, C=S, C=Se
 constexpr int kChalcogenHydrogen = 1; // each H on O, S, Se
 constexpr int kImineBond = -1;        // C=N in a chain or a ring: imine over enamine
 constexpr int kExocyclicImine = 2;    // C=N leaving a ring: amino over imino heterocycles
-constexpr int kNitrosoBond = 2;       // N=O: oxime over nitroso
+constexpr int kNitrosoBond = 2;
+// Molecules up to this many atoms follow hydrogens further from the double bonds.
+constexpr int kSmallMolecule = 100;       // N=O: oxime over nitroso
 constexpr int kAmideCarbonyl = -1;    // C=O next to an N-H: lactam N-H beside the C=O (1H- over 3H-guanine)
 
 bool chalcogen(element_t e) { return e == ELEM_O || e == ELEM_S || e == ELEM_Se; }
@@ -183,18 +185,34 @@ bool hypervalent_centre(const molecule_t* mol, int a, const std::vector<int>& or
 // them, joined by bonds that touch a double-bonded atom.
 std::vector<Region> find_regions(const molecule_t* mol, const std::vector<int>& order, const Classification& c) {
     const int n = mol->num_atoms;
+    const auto hydrogen_site = [&](int a) {
+        return !c.excluded[a] && c.site[a] && mol->atoms[a].implicit_h_count >= 1;
+    };
     std::vector<char> member(static_cast<size_t>(n), 0);
     for (int a = 0; a < n; ++a) {
-        if (c.excluded[a]) continue;
-        if (c.pi[a]) {
-            member[a] = 1;
-            continue;
+        if (!c.excluded[a] && c.pi[a]) member[a] = 1;
+    }
+    // A site with hydrogens next to a member may give one and take a double
+    // bond, after which its own neighbours with hydrogens can follow (the
+    // enamine of an enol's neighbour, the quinone methide of a phenol's
+    // side chain). Small molecules follow one such step beyond the sites
+    // next to double bonds; large ones stop there, which keeps their regions
+    // (a peptide's amides) apart and their cost linear.
+    const bool small = n <= kSmallMolecule;
+    const int layers = small ? 2 : 1;
+    for (int layer = 0; layer < layers; ++layer) {
+        std::vector<int> added;
+        for (int a = 0; a < n; ++a) {
+            if (member[a] || !hydrogen_site(a)) continue;
+            const atom_t& atom = mol->atoms[a];
+            for (int k = 0; k < neighbor_count(atom); ++k) {
+                if (member[atom.neighbors[k]]) {
+                    added.push_back(a);
+                    break;
+                }
+            }
         }
-        if (!c.site[a] || mol->atoms[a].implicit_h_count < 1) continue;
-        const atom_t& atom = mol->atoms[a];
-        for (int k = 0; k < neighbor_count(atom); ++k) {
-            if (c.pi[atom.neighbors[k]]) member[a] = 1;
-        }
+        for (int a : added) member[a] = 1;
     }
     std::vector<int> parent(static_cast<size_t>(n));
     std::iota(parent.begin(), parent.end(), 0);
@@ -202,7 +220,8 @@ std::vector<Region> find_regions(const molecule_t* mol, const std::vector<int>& 
     for (int b = 0; b < mol->num_bonds; ++b) {
         const bond_t& bond = mol->bonds[b];
         const int u = bond.atom1, v = bond.atom2;
-        if (!member[u] || !member[v] || order[b] > 2 || !(c.pi[u] || c.pi[v])) continue;
+        if (!member[u] || !member[v] || order[b] > 2) continue;
+        if (!(c.pi[u] || c.pi[v]) && !(small && hydrogen_site(u) && hydrogen_site(v))) continue;
         if (bond.type == BOND_UP || bond.type == BOND_DOWN) continue;
         const bool to_carbon = mol->atoms[u].element == ELEM_C || mol->atoms[v].element == ELEM_C;
         if (to_carbon && (hypervalent_centre(mol, u, order) || hypervalent_centre(mol, v, order))) continue;
@@ -280,6 +299,11 @@ public:
             const int u = local_[mol->bonds[b].atom1], v = local_[mol->bonds[b].atom2];
             edges_.push_back(Edge{std::min(u, v), std::max(u, v), b});
         }
+        neighbours_.assign(atoms_.size(), {});
+        for (const Edge& e : edges_) {
+            neighbours_[e.u].push_back(e.v);
+            neighbours_[e.v].push_back(e.u);
+        }
         std::sort(edges_.begin(), edges_.end(), [](const Edge& x, const Edge& y) {
             return x.u != y.u ? x.u < y.u : x.v < y.v;
         });
@@ -325,11 +349,13 @@ public:
         const int start_score = best_score;
         std::unordered_set<std::string> seen{start_};
         std::unordered_set<std::string> rejected;
-        std::deque<std::string> pending{start_};
+        // Best first: where the family is cut short, the members kept are the
+        // best ones near the start, which the start's own family shares.
+        std::set<std::pair<int, std::string>> pending{{best_score, start_}};
         std::vector<int> donors, acceptors;
         while (!pending.empty() && static_cast<int>(seen.size()) < max_members) {
-            const std::string state = std::move(pending.front());
-            pending.pop_front();
+            const std::string state = pending.begin()->second;
+            pending.erase(pending.begin());
             donors.clear();
             acceptors.clear();
             for (size_t i = 0; i < atoms_.size(); ++i) {
@@ -344,6 +370,7 @@ public:
                     std::string next = state;
                     --next[d];
                     ++next[a];
+                    if (!partner_possible(d, next) || !partner_possible(a, next)) continue;
                     if (seen.count(next) || rejected.count(next)) continue;
                     if (!kekule(next, partner)) {
                         rejected.insert(std::move(next));
@@ -356,12 +383,23 @@ public:
                         best_partner = partner;
                     }
                     seen.insert(next);
-                    pending.push_back(std::move(next));
+                    pending.emplace(s, std::move(next));
                     if (static_cast<int>(seen.size()) >= max_members) return keep_start_if_alike(best, best_score, start_score);
                 }
             }
         }
         return keep_start_if_alike(best, best_score, start_score);
+    }
+
+    // An atom that needs a double bond in the placement has a region
+    // neighbour that needs one too: a cheap test before the matching.
+    bool partner_possible(int i, const std::string& state) const {
+        if (need(static_cast<size_t>(i), state[i]) != 1) return true;
+        for (int j : neighbours_[i]) {
+            const int nd = need(static_cast<size_t>(j), state[j]);
+            if (nd == 1 || nd == 2) return true;
+        }
+        return false;
     }
 
     // A best placement that only moves hydrogens between atoms of one
@@ -590,6 +628,7 @@ private:
     std::string start_;
     std::vector<int> rings_;
     std::vector<int> class_;  // skeleton class per local atom, ascending
+    std::vector<std::vector<int>> neighbours_;  // local neighbours along region bonds
 };
 
 // Writes the hydrogen count; a count the valence rule would not derive is
