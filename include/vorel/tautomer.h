@@ -13,10 +13,10 @@
  * Two canonical forms are offered:
  *  - tautomer_canonical keeps the input whenever the options include it (the
  *    default), so it returns the input's own canonical SMILES;
- *  - tautomer_family_canonical follows hydrogen shifts between N, O and S
- *    atoms from every new tautomer until nothing new appears and picks one
- *    member by score and then text, so all members of a family (for example
- *    "Oc1ccccn1" and "O=c1cccc[nH]1") give one text.
+ *  - tautomer_family_canonical gives one text per tautomer family: the
+ *    preferred form, whatever tautomer and atom order the input has, and a
+ *    fixed point (its own canonical tautomer). For example "Oc1ccccn1" and
+ *    "O=c1cccc[nH]1" give one text.
  *
  * Ownership: tautomer_result_t arrays belong to the result and are released
  * with tautomer_result_free; returned texts are released with free().
@@ -84,11 +84,35 @@ VOREL_API void tautomer_result_free(tautomer_result_t* result);
 VOREL_API char* tautomer_canonical(const char* smiles, const tautomer_options_t* options, char* error_buf,
                                    size_t error_buf_size);
 
-/* One text per tautomer family: hydrogen shifts between N, O and S atoms are
- * followed to closure (at most max_tautomers members, default 100; shifts to
- * and from carbon are not followed) and the member with the lowest score wins
- * (each hydrogen on O or S counts 2, each aromatic ring -1), ties going to the smallest
- * text. Null with a message on failure, as tautomer_canonical. */
+/* One text per tautomer family. The molecule is cut into regions: connected
+ * atoms that carry or may carry a double bond, with the atoms next to them
+ * that give or take hydrogens. In each region every placement of the mobile
+ * hydrogens that a valence-respecting Kekule structure allows and that is
+ * reached by moving one hydrogen at a time is a member: 1,3, 1,5 and longer
+ * shifts through conjugated and aromatic systems, with at least one end of
+ * each shift a heteroatom (N, O, S, Se; P with `phosphate`). The options
+ * select the shifts:
+ *   consider_rings  ring atoms take part (azole N-H, pyridones, nucleobases);
+ *   keto_enol       carbon takes part: keto/enol, imine/enamine,
+ *                   phenol/dienone and their vinylogous forms;
+ *   amide_imidic    shifts between an amide's N and O (chain);
+ *   lactam_lactim   the same in rings;
+ *   nitroso_oxime   an oxygen bonded to nitrogen takes part (and, without
+ *                   keto_enol, the carbon next to that nitrogen);
+ *   phosphate       phosphorus and P-H (H-phosphonates); off by default.
+ * At most max_tautomers members are examined per region (best first).
+ * Atoms with stereo marks, of double bonds with cis/trans marks, charged
+ * atoms and hypervalent centres other than sulfonyl sulfur keep their
+ * hydrogens and bonds; cis/trans marks on double bonds to N, O or S go.
+ * The member with the lowest score wins: each aromatic ring -7, a ring
+ * aromatic only with an exocyclic C=O/C=N/C=S -6, C=O (or C=S) -1 and -1
+ * more beside an N-H, C=N -1 (+2 when it leaves a ring), N=O +2, each H on
+ * O, S or Se +1. So amides, lactams, pyridones, 4-quinolone and the
+ * amino-oxo nucleobases, keto over enol, oxime over nitroso, phenols over
+ * dienones, amino over imino heterocycles. Ties go to the placement named
+ * by classes of the molecule's hydrogen-free skeleton, so the choice does
+ * not depend on atom order. The text is solved again until no hydrogen
+ * moves. Null with a message on failure, as tautomer_canonical. */
 VOREL_API char* tautomer_family_canonical(const char* smiles, const tautomer_options_t* options, char* error_buf,
                                           size_t error_buf_size);
 

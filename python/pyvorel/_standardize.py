@@ -6,13 +6,12 @@ Two kinds of canonical tautomer exist in the library:
   is among the candidates (its default), so it returns the input's own
   canonical SMILES;
 - :func:`canonical_tautomer` here (and ``vorel tautomer``) wants one text per
-  tautomer family: it follows hydrogen shifts between N, O and S atoms from
-  every new tautomer until nothing new appears (at most ``max_tautomers``
-  structures) and picks the member with the best score (fewest hydrogens
-  on O and S, most aromatic rings), ties going to the smallest text. So "Oc1ccccn1" and
-  "O=c1cccc[nH]1" give one text. Shifts to and from carbon (keto/enol) are
-  not followed, and cis/trans marks on C=N, N=N and similar bonds are dropped
-  because a shift moves those bonds.
+  tautomer family: the preferred form of every tautomer region (hydrogen
+  shifts between heteroatoms and, by default, to and from carbon: keto/enol,
+  imine/enamine, phenol/dienone, nitroso/oxime), whatever the input form and
+  atom order (see ``tautomer_family_canonical`` in the C header). So
+  "Oc1ccccn1" and "O=c1cccc[nH]1" give one text. Cis/trans marks on C=N,
+  N=N and similar bonds are dropped because a shift moves those bonds.
 """
 
 import enum
@@ -135,10 +134,9 @@ def _shared_tautomer_options(max_tautomers):
 def canonical_tautomer(smiles, *, max_tautomers=100):
     """One canonical SMILES for the whole tautomer family of ``smiles``.
 
-    Every tautomer reachable by hydrogen shifts between N, O and S atoms gives
-    the same text (see the module notes for how this differs from the C
-    function ``tautomer_canonical``). ``max_tautomers`` bounds the family
-    explored.
+    Every tautomer of the family gives the same text (see the module notes
+    for how this differs from the C function ``tautomer_canonical``).
+    ``max_tautomers`` bounds the members examined per tautomer region.
 
     Raises:
         SmilesError: the text does not parse or has no atoms.

@@ -204,9 +204,10 @@ COMMANDS = {
     "tautomer": Command(
         help="write one canonical tautomer per molecule",
         description=(
-            "Writes the canonical tautomer of every molecule: hydrogen shifts between N, O\n"
-            "and S atoms are followed until the family is complete, and every member of a\n"
-            "family gives the same text (\"Oc1ccccn1\" and \"O=c1cccc[nH]1\" alike).\n"
+            "Writes the canonical tautomer of every molecule: the preferred form of every\n"
+            "tautomer region (heteroatom shifts, keto/enol, imine/enamine, phenol/dienone,\n"
+            "nitroso/oxime), and every member of a family gives the same text\n"
+            "(\"Oc1ccccn1\" and \"O=c1cccc[nH]1\" alike).\n"
             "Columns: id, smiles, canonical_tautomer, error."
         ),
         make_operation=_tautomer_operation,

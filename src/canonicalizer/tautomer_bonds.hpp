@@ -10,6 +10,11 @@
 
 namespace vorel {
 
+// Double bonds (0 or 1) an atom still needs once it has `used` valence units,
+// `hydrogens` of them from hydrogens; kNoNeed when no valence it may take fits.
+constexpr int kNoNeed = -1;
+int double_bonds_needed(const atom_t& atom, int hydrogens, int used);
+
 // One hydrogen moving from the donor to the acceptor (-1: none).
 struct HydrogenShift {
     int donor = -1;

@@ -8,34 +8,18 @@
 #include "canonicalizer/molecule_internal.hpp"
 #include "canonicalizer/tautomer_bonds.hpp"
 #include "canonicalizer/tautomer_internal.hpp"
+#include "canonicalizer/tautomer_regions.hpp"
 #include "utils/text.hpp"
 #include "vorel/parser.h"
 
 #include <array>
 #include <cstring>
-#include <deque>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 namespace {
 
 using vorel::OwnedMolecule;
-
-// Lower is preferred. Hydrogens on oxygen and sulfur count against a member
-// and aromatic rings for it, which picks the dominant tautomer of most
-// families: pyridones over hydroxypyridines, amides over imidic acids,
-// sulfonamides over sulfonimidic acids, thiones over thiols.
-double family_score(const molecule_t* mol) {
-    int chalcogen_hydrogens = 0;
-    for (int a = 0; a < mol->num_atoms; ++a) {
-        const element_t e = mol->atoms[a].element;
-        if (e == ELEM_O || e == ELEM_S) chalcogen_hydrogens += vorel::real_hydrogen_count(mol, a);
-    }
-    int aromatic_rings = 0;
-    for (int r = 0; r < mol->num_rings; ++r) aromatic_rings += mol->rings[r].aromatic ? 1 : 0;
-    return 2.0 * chalcogen_hydrogens - aromatic_rings;
-}
 
 bool heteroatom(element_t e) { return e == ELEM_N || e == ELEM_O || e == ELEM_S; }
 
@@ -72,13 +56,6 @@ void drop_heteroatom_double_bond_marks(molecule_t* mol) {
     vorel::molecule_touch(mol);
 }
 
-struct Member {
-    std::string text;
-    double score;
-};
-
-bool better(const Member& a, const Member& b) { return a.score != b.score ? a.score < b.score : a.text < b.text; }
-
 // Two molecules per thread, parsed into again and again: a new molecule per
 // member would cost more than the member's whole treatment.
 molecule_t* scratch_molecule(int slot) {
@@ -95,37 +72,23 @@ bool read(molecule_t* mol, const std::string& text) {
     return true;
 }
 
-// The family's best member, or "" when the input has no canonical text.
-// Members are read back from their canonical text into `member` before they
-// are scored and expanded.
-std::string family_best(molecule_t* input, molecule_t* member, int max_members) {
+// The preferred form, or "" when the input has no canonical text. The text
+// is read back and solved again until no hydrogen moves: the result is a
+// fixed point (its own canonical tautomer) even where a region's family was
+// cut short or the regions of the input differ from those of the result.
+std::string family_best(molecule_t* input, molecule_t* member, const tautomer_options_t& opts) {
     drop_heteroatom_double_bond_marks(input);
-    // The input's aromatic bonds re-assigned as for every generated member, so
-    // an aromatic spelling of a ring that is not aromatic meets its Kekulé form.
-    if (const auto plan = vorel::plan_bonds(input, {}, vorel::HydrogenShift{})) vorel::apply_bonds(input, *plan);
-    const std::string first = vorel::take_text(vorel::canonical_smiles_in_place(input));
-    if (first.empty()) return {};
-
-    std::unordered_set<std::string> seen{first};
-    std::deque<std::string> pending{first};
-    Member best{first, 0.0};
-    bool scored = false;
-    while (!pending.empty()) {
-        const std::string text = std::move(pending.front());
-        pending.pop_front();
-        if (!read(member, text)) continue;
-        const Member candidate{text, family_score(member)};
-        if (!scored || better(candidate, best)) best = candidate;
-        scored = true;
-        // Once the bound is reached the members found are only scored.
-        if (static_cast<int>(seen.size()) >= max_members) continue;
-        vorel::for_each_shifted_tautomer(member, vorel::SiteRules::kHeteroatomFamily, [&](molecule_t& t) {
-            std::string found = vorel::take_text(vorel::canonical_smiles_in_place(&t));
-            if (!found.empty() && seen.insert(found).second) pending.push_back(std::move(found));
-            return static_cast<int>(seen.size()) < max_members;
-        });
+    bool moved = false;
+    vorel::move_to_preferred_tautomer(input, opts, moved);
+    std::string text = vorel::take_text(vorel::canonical_smiles_in_place(input));
+    constexpr int kMaxRounds = 8;
+    for (int round = 0; round < kMaxRounds && !text.empty(); ++round) {
+        if (!read(member, text) || !vorel::move_to_preferred_tautomer(member, opts, moved) || !moved) return text;
+        std::string next = vorel::take_text(vorel::canonical_smiles_in_place(member));
+        if (next.empty() || next == text) return text;
+        text = std::move(next);
     }
-    return best.text;
+    return text;
 }
 
 }  // namespace
@@ -138,7 +101,7 @@ VOREL_API char* tautomer_family_canonical(const char* smiles, const tautomer_opt
         vorel::copy_message(error_buf, error_buf_size, "NULL SMILES");
         return nullptr;
     }
-    const int max_members = (options != nullptr ? *options : TAUTOMER_OPTIONS_DEFAULT).max_tautomers;
+    const tautomer_options_t opts = options != nullptr ? *options : TAUTOMER_OPTIONS_DEFAULT;
     char* text = nullptr;
     try {
         molecule_t* input = scratch_molecule(0);
@@ -148,8 +111,8 @@ VOREL_API char* tautomer_family_canonical(const char* smiles, const tautomer_opt
             return nullptr;
         }
         if (smiles_to_molecule_reuse(input, smiles, error_buf, error_buf_size) != VOREL_OK) return nullptr;
-        if (max_members >= 1) {
-            const std::string best = family_best(input, member, max_members);
+        if (opts.max_tautomers >= 1) {
+            const std::string best = family_best(input, member, opts);
             if (!best.empty()) text = strdup(best.c_str());
         }
     } catch (const std::bad_alloc&) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -241,38 +243,132 @@ TEST(TautomerCanonical, KeepsTheInputByDefault) {
 // ---- Families ----------------------------------------------------------------
 
 struct FamilyCase {
-    std::vector<const char*> members;  // spellings of tautomers, from different start atoms
-    const char* expected;              // the family's text, as any spelling
+    std::vector<const char*> members;   // spellings of tautomers, from different start atoms
+    std::vector<const char*> expected;  // the preferred form (any spelling); several where the
+                                        // forms differ only by which of two alike sites holds the H
 };
 
 class TautomerFamily : public ::testing::TestWithParam<FamilyCase> {};
 
-TEST_P(TautomerFamily, EveryMemberGivesOneText) {
+TEST_P(TautomerFamily, EveryMemberGivesThePreferredForm) {
     const FamilyCase& c = GetParam();
-    const std::string expected = canon(c.expected);
-    ASSERT_FALSE(expected.empty());
+    std::vector<std::string> expected;
+    for (const char* e : c.expected) {
+        expected.push_back(canon(e));
+        ASSERT_FALSE(expected.back().empty()) << e;
+    }
+    const std::string first = call(tautomer_family_canonical, c.members[0], nullptr).text;
+    EXPECT_NE(std::find(expected.begin(), expected.end(), first), expected.end()) << c.members[0] << " gave " << first;
     for (const char* smiles : c.members) {
         const Answer a = call(tautomer_family_canonical, smiles, nullptr);
         EXPECT_TRUE(a.ok) << smiles << ": " << a.message;
-        EXPECT_EQ(a.text, expected) << smiles;
+        EXPECT_EQ(a.text, first) << smiles;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TautomerFamily,
-    ::testing::Values(FamilyCase{{"Oc1ccccn1", "n1ccccc1O", "O=c1cccc[nH]1", "O=C1NC=CC=C1", "C1=CC(=O)NC=C1"},
-                                 "O=C1NC=CC=C1"},
-                      FamilyCase{{"CC(=O)N", "CC(O)=N", "N=C(O)C"}, "CC(N)=O"},
-                      FamilyCase{{"Cc1c[nH]cn1", "Cc1cnc[nH]1", "c1nc(C)c[nH]1"}, "Cc1cnc[nH]1"},
-                      FamilyCase{{"Oc1nc(O)cc(N)n1", "O=c1cc(N)[nH]c(=O)[nH]1", "Nc1cc(O)nc(O)n1"},
-                                 "O=C1NC(=O)C=C(N)N1"},
-                      FamilyCase{{"CS(=O)(=O)NC", "CN=S(C)(O)=O"}, "CNS(C)(=O)=O"},
-                      FamilyCase{{"Sc1ccccn1", "S=c1cccc[nH]1"}, "S=C1NC=CC=C1"},
-                      // sulfur keeps its valence of 2 while it carries a hydrogen: no "[SH]" ring
-                      FamilyCase{{"Oc1cccs1", "c1csc(O)c1"}, "Oc1cccs1"},
-                      // a hydrogen shift leaves C=C configurations alone
-                      FamilyCase{{"C/C=C/C(O)=N", "N=C(O)/C=C/C"}, "C/C=C/C(N)=O"},
-                      FamilyCase{{"CCCC", "C(C)CC"}, "CCCC"}));
+    ::testing::Values(
+        // lactams, pyridones and quinolones: C=O and N-H (1,3 and 1,5 shifts)
+        FamilyCase{{"Oc1ccccn1", "n1ccccc1O", "O=c1cccc[nH]1", "O=C1NC=CC=C1", "C1=CC(=O)NC=C1"}, {"O=C1NC=CC=C1"}},
+        FamilyCase{{"Oc1ccncc1", "O=c1cc[nH]cc1", "O=C1C=CNC=C1"}, {"O=C1C=CNC=C1"}},
+        FamilyCase{{"Oc1ccnc2ccccc12", "O=c1cc[nH]c2ccccc12"}, {"O=C1C=CNc2ccccc12"}},
+        FamilyCase{{"CC(=O)N", "CC(O)=N", "N=C(O)C"}, {"CC(N)=O"}},
+        // nucleobases in their amino-oxo forms
+        FamilyCase{{"Nc1nc2[nH]cnc2c(=O)[nH]1", "N=c1[nH]c(=O)c2[nH]cnc2[nH]1", "Nc1nc(O)c2[nH]cnc2n1",
+                    "Nc1nc(O)c2nc[nH]c2n1", "Nc1nc2nc[nH]c2c(=O)[nH]1"},
+                   {"NC1=Nc2[nH]cnc2C(=O)N1", "NC1=Nc2nc[nH]c2C(=O)N1"}},
+        FamilyCase{{"Nc1cc[nH]c(=O)n1", "Nc1ccnc(O)n1", "N=c1cc[nH]c(=O)[nH]1"}, {"NC1=NC(=O)NC=C1"}},
+        FamilyCase{{"O=c1cc[nH]c(=O)[nH]1", "Oc1ccnc(O)n1", "Oc1cc[nH]c(=O)n1"}, {"O=C1C=CNC(=O)N1"}},
+        FamilyCase{{"Cc1c[nH]c(=O)[nH]c1=O", "Cc1cnc(O)nc1O"}, {"CC1=CNC(=O)NC1=O"}},
+        FamilyCase{{"O=c1[nH]cnc2[nH]cnc12", "Oc1ncnc2nc[nH]c12", "Oc1ncnc2[nH]cnc12"},
+                   {"O=C1NC=Nc2[nH]cnc21", "O=C1NC=Nc2nc[nH]c21"}},
+        // a nucleoside: the sugar's stereo stays, the base takes its amino-oxo form
+        FamilyCase{{"Nc1ccn([C@@H]2O[C@H](CO)[C@@H](O)[C@H]2O)c(=O)n1",
+                    "N=c1ccn([C@@H]2O[C@H](CO)[C@@H](O)[C@H]2O)c(=O)[nH]1"},
+                   {"NC1=NC(=O)N([C@@H]2O[C@H](CO)[C@@H](O)[C@H]2O)C=C1"}},
+        FamilyCase{{"Oc1nc(O)cc(N)n1", "O=c1cc(N)[nH]c(=O)[nH]1", "Nc1cc(O)nc(O)n1"}, {"O=C1NC(=O)C=C(N)N1"}},
+        // amino over imino heterocycles, amidine, guanidine
+        FamilyCase{{"Nc1ccccn1", "N=c1cccc[nH]1"}, {"Nc1ccccn1"}},
+        FamilyCase{{"CC(=NC)N", "CC(NC)=N"}, {"CC(=NC)N", "CC(NC)=N"}},
+        FamilyCase{{"CN=C(N)N", "CNC(N)=N"}, {"CN=C(N)N", "CNC(N)=N"}},
+        // ring N-H of azoles and fused azoles
+        FamilyCase{{"Cc1c[nH]cn1", "Cc1cnc[nH]1", "c1nc(C)c[nH]1"}, {"Cc1cnc[nH]1", "Cc1c[nH]cn1"}},
+        FamilyCase{{"c1ccc2[nH]cnc2c1", "c1ccc2nc[nH]c2c1"}, {"c1ccc2[nH]cnc2c1"}},
+        FamilyCase{{"Cc1cc[nH]n1", "Cc1ccn[nH]1"}, {"Cc1cc[nH]n1", "Cc1ccn[nH]1"}},
+        FamilyCase{{"Cc1nn[nH]n1", "Cc1n[nH]nn1", "Cc1nnn[nH]1"}, {"Cc1nn[nH]n1", "Cc1nnn[nH]1"}},
+        // carbon shifts: keto over enol, imine over enamine, oxime over nitroso, phenols over dienones
+        FamilyCase{{"CC(C)=O", "CC(O)=C"}, {"CC(C)=O"}},
+        FamilyCase{{"CC(=O)CC(C)=O", "CC(O)=CC(C)=O"}, {"CC(=O)CC(C)=O"}},
+        FamilyCase{{"CC=NC", "C=CNC"}, {"CC=NC"}},
+        FamilyCase{{"CC=NO", "CCN=O", "C=CNO"}, {"CC=NO"}},
+        FamilyCase{{"Oc1ccccc1", "O=C1C=CCC=C1", "O=C1CC=CC=C1"}, {"Oc1ccccc1"}},
+        FamilyCase{{"Oc1cc(O)cc(O)c1", "O=C1CC(=O)CC(=O)C1"}, {"Oc1cc(O)cc(O)c1"}},
+        // sulfur: thiones, sulfonamides; a sulfur with hydrogens keeps valence 2
+        FamilyCase{{"CS(=O)(=O)NC", "CN=S(C)(O)=O"}, {"CNS(C)(=O)=O"}},
+        FamilyCase{{"Sc1ccccn1", "S=c1cccc[nH]1"}, {"S=C1NC=CC=C1"}},
+        FamilyCase{{"Oc1cccs1", "c1csc(O)c1"}, {"Oc1cccs1"}},
+        // a hydrogen shift leaves C=C configurations alone
+        FamilyCase{{"C/C=C/C(O)=N", "N=C(O)/C=C/C"}, {"C/C=C/C(N)=O"}},
+        FamilyCase{{"CCCC", "C(C)CC"}, {"CCCC"}}));
+
+// Each option flag turns its kind of shift off: the two forms then stay apart.
+TEST(TautomerFamily, OptionFlagsSelectTheShifts) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool tautomer_options_t::*flag;
+        bool joined_by_default;
+    };
+    for (const Case& c : {Case{"CC(C)=O", "CC(O)=C", &tautomer_options_t::keto_enol, true},
+                          Case{"CC(=O)N", "CC(O)=N", &tautomer_options_t::amide_imidic, true},
+                          Case{"O=c1cccc[nH]1", "Oc1ccccn1", &tautomer_options_t::lactam_lactim, true},
+                          Case{"CC=NO", "CCN=O", &tautomer_options_t::nitroso_oxime, true},
+                          Case{"Cc1c[nH]cn1", "Cc1cnc[nH]1", &tautomer_options_t::consider_rings, true},
+                          Case{"COP(O)OC", "CO[PH](=O)OC", &tautomer_options_t::phosphate, false}}) {
+        tautomer_options_t on = TAUTOMER_OPTIONS_DEFAULT;
+        tautomer_options_t off = TAUTOMER_OPTIONS_DEFAULT;
+        on.*c.flag = true;
+        off.*c.flag = false;
+        if (c.flag == &tautomer_options_t::nitroso_oxime) off.keto_enol = false;  // keto/enol joins them too
+        EXPECT_EQ(call(tautomer_family_canonical, c.a, &on).text, call(tautomer_family_canonical, c.b, &on).text) << c.a;
+        EXPECT_NE(call(tautomer_family_canonical, c.a, &off).text, call(tautomer_family_canonical, c.b, &off).text)
+            << c.a;
+        const bool joined = call(tautomer_family_canonical, c.a, nullptr).text ==
+                            call(tautomer_family_canonical, c.b, nullptr).text;
+        EXPECT_EQ(joined, c.joined_by_default) << c.a;
+    }
+}
+
+// The text does not depend on atom order and is its own canonical tautomer,
+// also when the families are cut short.
+TEST(TautomerFamily, FixedPointWhateverTheAtomOrder) {
+    const std::vector<std::string> large = {
+        // protoporphyrin IX
+        "C=CC1=C(C)c2cc3[nH]c(cc4[nH]c(cc5nc(cc1n2)C(C=C)=C5C)c(C)c4CCC(=O)O)c(CCC(=O)O)c3C",
+        // the DNA tetranucleotide ACGT
+        "Cc1cn([C@H]2C[C@H](O)[C@@H](COP(=O)(O)O[C@H]3C[C@H](n4cnc5c(=O)[nH]c(N)nc54)O[C@@H]3COP(=O)(O)O[C@H]3C"
+        "[C@H](n4ccc(N)nc4=O)O[C@@H]3COP(=O)(O)O[C@H]3C[C@H](n4cnc5c(N)ncnc54)O[C@@H]3CO)O2)c(=O)[nH]c1=O"};
+    std::vector<std::string> smiles = large;
+    for (const std::string& s : vorel_test::read_data_set("zinc250k.smi", "zinc_sample.smi", 150)) smiles.push_back(s);
+    std::mt19937 rng(7);
+    for (int max_tautomers : {100, 3}) {
+        const tautomer_options_t opts = options(max_tautomers, true);
+        for (size_t i = 0; i < smiles.size(); ++i) {
+            const std::string expected = call(tautomer_family_canonical, smiles[i].c_str(), &opts).text;
+            ASSERT_FALSE(expected.empty()) << smiles[i];
+            EXPECT_EQ(call(tautomer_family_canonical, expected.c_str(), &opts).text, expected) << smiles[i];
+            auto mol = parse(smiles[i]);
+            ASSERT_TRUE(mol);
+            const int orders = i < large.size() ? 10 : 2;
+            for (int k = 0; k < orders; ++k) {
+                const std::string shuffled = vorel_test::random_smiles(mol.get(), rng);
+                EXPECT_EQ(call(tautomer_family_canonical, shuffled.c_str(), &opts).text, expected)
+                    << smiles[i] << " as " << shuffled << " (max " << max_tautomers << ")";
+            }
+        }
+    }
+}
 
 // Each thread has its own scratch molecules: threads at work side by side give
 // the texts one thread gives.
