@@ -7,6 +7,7 @@
 // library itself does not use. Both only ever add aromaticity to atoms and
 // bonds.
 #include "canonicalizer/molecule_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/ring_finder_internal.hpp"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ int rings_in_use(const molecule_t* mol) {
 
 extern "C" {
 
-VOREL_API vorel_status_t molecule_perceive_aromaticity(molecule_t* mol) {
+VOREL_API vorel_status_t molecule_perceive_aromaticity(molecule_t* mol) try {
     const vorel_status_t status = ensure_rings(mol, molecule_find_rings);
     if (status != VOREL_OK) return status;
     vorel::molecule_touch(mol);
@@ -151,6 +152,8 @@ VOREL_API vorel_status_t molecule_perceive_aromaticity(molecule_t* mol) {
         if (!changed) break;
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API int ring_finder_count_pi_electrons(const molecule_t* mol, const ring_t* ring) {
@@ -183,7 +186,7 @@ VOREL_API bool ring_finder_is_aromatic_ring(const molecule_t* mol, const ring_t*
     return huckel(ring_finder_count_pi_electrons(mol, ring));
 }
 
-VOREL_API vorel_status_t ring_finder_perceive_aromaticity(molecule_t* mol) {
+VOREL_API vorel_status_t ring_finder_perceive_aromaticity(molecule_t* mol) try {
     const vorel_status_t status = ensure_rings(mol, ring_finder_sssr);
     if (status != VOREL_OK) return status;
 
@@ -206,6 +209,8 @@ VOREL_API vorel_status_t ring_finder_perceive_aromaticity(molecule_t* mol) {
         }
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 // The molecule container: storage, building, lookups and whole-molecule measures.
 #include "canonicalizer/bond_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 #include "utils/heap_array.hpp"
 #include "utils/text.hpp"
@@ -168,7 +169,7 @@ VOREL_API void molecule_reset(molecule_t* mol) {
     vorel::molecule_touch(mol);
 }
 
-VOREL_API molecule_t* molecule_clone(const molecule_t* src) {
+VOREL_API molecule_t* molecule_clone(const molecule_t* src) try {
     if (src == nullptr) return nullptr;
     molecule_t* mol = molecule_create_with_capacity(src->num_atoms, src->num_bonds);
     if (mol == nullptr) return nullptr;
@@ -217,6 +218,8 @@ VOREL_API molecule_t* molecule_clone(const molecule_t* src) {
     mol->total_charge = src->total_charge;
     mol->molecular_weight = src->molecular_weight;
     return mol;
+} catch (...) {
+    return nullptr;
 }
 
 VOREL_API int molecule_add_atom(molecule_t* mol, element_t element) {
@@ -338,7 +341,7 @@ VOREL_API void molecule_calc_implicit_h(molecule_t* mol) {
     vorel::molecule_touch(mol);
 }
 
-VOREL_API vorel_status_t molecule_find_fragments(molecule_t* mol) {
+VOREL_API vorel_status_t molecule_find_fragments(molecule_t* mol) try {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     vorel::molecule_touch(mol);
     const int n = mol->num_atoms;
@@ -383,9 +386,11 @@ VOREL_API vorel_status_t molecule_find_fragments(molecule_t* mol) {
         mol->num_fragments = frag + 1;
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API bool molecule_is_connected(const molecule_t* mol) {
+VOREL_API bool molecule_is_connected(const molecule_t* mol) try {
     if (mol == nullptr) return false;
     const int n = mol->num_atoms;
     if (n < 2) return true;
@@ -408,6 +413,8 @@ VOREL_API bool molecule_is_connected(const molecule_t* mol) {
         }
     }
     return tail == n;
+} catch (...) {
+    return false;
 }
 
 VOREL_API double molecule_calc_weight(const molecule_t* mol) {

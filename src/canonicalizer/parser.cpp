@@ -1,5 +1,6 @@
 // SMILES parser: tokens to molecule, and the SMILES-to-molecule entry points.
 #include "vorel/parser.h"
+#include "utils/c_boundary.hpp"
 #include "vorel/ring_finder.h"
 #include "utils/text.hpp"
 
@@ -333,7 +334,7 @@ VOREL_API void parser_free(parser_t* parser) {
     if (parser != nullptr) std::memset(parser, 0, sizeof(*parser));
 }
 
-VOREL_API vorel_status_t parser_parse_into(parser_t* parser, const char* smiles, molecule_t* mol) {
+VOREL_API vorel_status_t parser_parse_into(parser_t* parser, const char* smiles, molecule_t* mol) try {
     if (parser == nullptr || smiles == nullptr || mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     parser_begin(parser, mol);
     std::free(mol->original_smiles);
@@ -343,9 +344,11 @@ VOREL_API vorel_status_t parser_parse_into(parser_t* parser, const char* smiles,
     }
     lexer_init(&parser->lexer, smiles);
     return parse_tokens(parser);
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t parser_parse(parser_t* parser, const char* smiles, molecule_t** out) {
+VOREL_API vorel_status_t parser_parse(parser_t* parser, const char* smiles, molecule_t** out) try {
     if (out != nullptr) *out = nullptr;
     if (parser == nullptr || smiles == nullptr || out == nullptr) return VOREL_ERROR_INVALID_INPUT;
     molecule_t* mol = molecule_create();
@@ -360,6 +363,8 @@ VOREL_API vorel_status_t parser_parse(parser_t* parser, const char* smiles, mole
     }
     *out = mol;
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API const char* parser_get_error(const parser_t* parser) {
@@ -370,7 +375,7 @@ VOREL_API int parser_get_error_position(const parser_t* parser) {
     return parser == nullptr ? -1 : parser->error_position;
 }
 
-VOREL_API molecule_t* smiles_to_molecule(const char* smiles, char* error_buf, size_t error_buf_size) {
+VOREL_API molecule_t* smiles_to_molecule(const char* smiles, char* error_buf, size_t error_buf_size) try {
     if (smiles == nullptr) {
         vorel::copy_message(error_buf, error_buf_size, "NULL SMILES input");
         return nullptr;
@@ -390,17 +395,22 @@ VOREL_API molecule_t* smiles_to_molecule(const char* smiles, char* error_buf, si
         return nullptr;
     }
     return mol;
+} catch (...) {
+    vorel::report_exception(error_buf, error_buf_size);
+    return nullptr;
 }
 
-VOREL_API vorel_status_t smiles_validate(const char* smiles, char* error_buf, size_t error_buf_size) {
+VOREL_API vorel_status_t smiles_validate(const char* smiles, char* error_buf, size_t error_buf_size) try {
     molecule_t* mol = smiles_to_molecule(smiles, error_buf, error_buf_size);
     if (mol == nullptr) return VOREL_ERROR_INVALID_SMILES;
     molecule_free(mol);
     return VOREL_OK;
+} catch (...) {
+    return vorel::report_exception(error_buf, error_buf_size);
 }
 
 VOREL_API vorel_status_t smiles_to_molecule_reuse(molecule_t* mol, const char* smiles, char* error_buf,
-                                                  size_t error_buf_size) {
+                                                  size_t error_buf_size) try {
     if (mol == nullptr) {
         vorel::copy_message(error_buf, error_buf_size, "NULL molecule");
         return VOREL_ERROR_INVALID_INPUT;
@@ -421,6 +431,8 @@ VOREL_API vorel_status_t smiles_to_molecule_reuse(molecule_t* mol, const char* s
         return st;
     }
     return perceive(mol, error_buf, error_buf_size);
+} catch (...) {
+    return vorel::report_exception(error_buf, error_buf_size);
 }
 
 }  // extern "C"

@@ -15,6 +15,7 @@
 //
 // A cycle of more than RING_MAX_SIZE atoms is never stored, whole or cut.
 #include "canonicalizer/ring_finder_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 
 #include <algorithm>
@@ -756,7 +757,9 @@ vorel_status_t ring_finder_run(molecule_t* mol, const RingFinderOptions& options
 
 extern "C" {
 
-VOREL_API vorel_status_t ring_finder_sssr(molecule_t* mol) { return vorel::ring_finder_run(mol, {}); }
+VOREL_API vorel_status_t ring_finder_sssr(molecule_t* mol) try { return vorel::ring_finder_run(mol, {}); } catch (...) {
+    return vorel::exception_status();
+}
 
 VOREL_API vorel_status_t molecule_find_rings(molecule_t* mol) { return ring_finder_sssr(mol); }
 
