@@ -53,8 +53,10 @@ void copy_invariants(canon_context_t* ctx) {
 }
 
 bool in_aromatic_ring(const molecule_t* mol, const bond_t& bond) {
-    for (int k = 0; k < bond.num_rings && k < BOND_MAX_RINGS; ++k) {
-        const int r = bond.ring_ids[k];
+    int count = 0;
+    const int* ring_ids = molecule_get_bond_ring_ids(mol, bond.index, &count);
+    for (int k = 0; k < count; ++k) {
+        const int r = ring_ids[k];
         if (r >= 0 && r < mol->num_rings && mol->rings[r].aromatic) return true;
     }
     return false;
