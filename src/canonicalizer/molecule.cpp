@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -107,6 +108,29 @@ void molecule_touch(molecule_t* mol) {
     // freed one, or an edited molecule, never matches an earlier cache key.
     static std::atomic<uint64_t> next_serial{1};
     if (mol != nullptr) mol->serial = next_serial.fetch_add(1, std::memory_order_relaxed);
+}
+
+void molecule_shrink_to_fit(molecule_t* mol) {
+    auto shrink = [](auto*& array, int count, int& capacity) {
+        const int wanted = std::max(count, 1);
+        if (array == nullptr || capacity <= wanted) return;
+        using Record = std::remove_reference_t<decltype(*array)>;
+        if (void* smaller = std::realloc(array, sizeof(Record) * static_cast<size_t>(wanted))) {
+            array = static_cast<Record*>(smaller);
+            capacity = wanted;
+        }
+    };
+    shrink(mol->atoms, mol->num_atoms, mol->atoms_capacity);
+    shrink(mol->bonds, mol->num_bonds, mol->bonds_capacity);
+    shrink(mol->rings, mol->num_rings, mol->rings_capacity);
+    // The side arrays hold one entry per atom slot and shrink with the atoms;
+    // one that cannot shrink stays larger, which is harmless.
+    for (int** side : {&mol->fragment_ids, &mol->canon_order}) {
+        if (*side == nullptr) continue;
+        if (void* smaller = std::realloc(*side, sizeof(int) * static_cast<size_t>(mol->atoms_capacity))) {
+            *side = static_cast<int*>(smaller);
+        }
+    }
 }
 
 void molecule_clear_bond_rings(molecule_t* mol) {

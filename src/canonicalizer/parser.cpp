@@ -1,6 +1,7 @@
 // SMILES parser: tokens to molecule, and the SMILES-to-molecule entry points.
 #include "vorel/parser.h"
 #include "utils/c_boundary.hpp"
+#include "canonicalizer/molecule_internal.hpp"
 #include "vorel/ring_finder.h"
 #include "utils/text.hpp"
 
@@ -394,6 +395,7 @@ VOREL_API molecule_t* smiles_to_molecule(const char* smiles, char* error_buf, si
         molecule_free(mol);
         return nullptr;
     }
+    vorel::molecule_shrink_to_fit(mol);
     return mol;
 } catch (...) {
     vorel::report_exception(error_buf, error_buf_size);

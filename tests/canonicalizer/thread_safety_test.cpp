@@ -70,13 +70,13 @@ std::vector<std::string> process_all(const std::vector<std::string>& inputs) {
     };
     for (const auto& smi : inputs) {
         std::string row = take(smiles_canonicalize(smi.c_str(), nullptr, err, sizeof err));
-        row += " " + take(smiles_sanitize(smi.c_str(), SANITIZE_ALL, err, sizeof err));
-        row += " " + take(tautomer_canonical(smi.c_str(), nullptr, err, sizeof err));
+        row.append(" ").append(take(smiles_sanitize(smi.c_str(), SANITIZE_ALL, err, sizeof err)));
+        row.append(" ").append(take(tautomer_canonical(smi.c_str(), nullptr, err, sizeof err)));
         vorel_test::MoleculePtr mol(smiles_to_molecule(smi.c_str(), err, sizeof err));
         for (const char* name : kDescriptors) {
             descriptor_value_t value{};
             const vorel_status_t st = mol ? descriptor_compute(mol.get(), name, &value) : VOREL_ERROR_INVALID_INPUT;
-            row += " " + std::to_string(st) + ":" + std::to_string(value.i);
+            row.append(" ").append(std::to_string(st)).append(":").append(std::to_string(value.i));
         }
         out.push_back(std::move(row));
     }
