@@ -5,10 +5,6 @@
  * Every fallible operation returns a vorel_status_t: 0 for success, a negative
  * code for failure. The values are pinned forever; new codes only ever get new
  * values. Functions that return an index return -1 on failure instead.
- *
- * Nothing is thrown across the interface: when memory runs out anywhere below
- * an entry point, the entry point answers VOREL_ERROR_MEMORY (or null, false,
- * -1) and, where it takes an error buffer, a message saying "out of memory".
  */
 #ifndef VOREL_STATUS_H
 #define VOREL_STATUS_H
