@@ -96,8 +96,9 @@ VOREL_API bool atom_is_bonded_to(const atom_t* atom, int other_idx);
 
 /* The hydrogen count of the atom: a written h_count wins; otherwise 0 for
  * elements outside H and the organic subset; otherwise the first default
- * valence plus charge, minus the integer bond sum (plus 1 for an aromatic
- * atom donating one pi electron), never below 0. 0 if either pointer is null. */
+ * valence plus charge, minus the integer bond sum (aromatic bonds count 1;
+ * plus 1 for an aromatic atom with valence left: its Kekule double bond),
+ * never below 0. 0 if either pointer is null. */
 VOREL_API int atom_calc_implicit_h(const atom_t* atom, const molecule_t* mol);
 
 /* num_neighbors + implicit_h_count. */

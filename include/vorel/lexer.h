@@ -67,7 +67,7 @@ typedef struct token_t {
     int length;           /* characters spanned; 0 for TOKEN_EOF */
     union {
         token_atom_data_t atom;   /* atom tokens */
-        int ring_number;          /* TOKEN_RING_CLOSURE: 0..99 */
+        int ring_number;          /* TOKEN_RING_CLOSURE: 0..99, or up to 99999 written "%(n)" */
         bond_type_t bond_type;    /* bond tokens: bond_from_smiles_char of the character ("$" gives BOND_TRIPLE) */
     } data;
 } token_t;

@@ -6,8 +6,20 @@
  * dot-separated parts. It records direction marks of "/" and "\" bonds and,
  * for every atom, the order in which its neighbours are written.
  *
- * smiles_to_molecule and friends add ring perception, aromaticity perception
- * and hydrogen counting. They keep one parser record per thread on the heap
+ * Ring-closure numbers 0 to 99 use the record's slots; larger numbers,
+ * written "%(n)" with up to five digits, are kept per thread beside it.
+ *
+ * smiles_to_molecule and friends add hydrogen counting, a Kekulé structure,
+ * ring perception and aromaticity perception. An aromatic (lower-case) atom
+ * written without brackets has the hydrogens that leave room for one double
+ * bond where its valence allows; the aromatic bonds then get single and
+ * double orders by a perfect matching, so that every such atom has exactly
+ * one double bond ("-", "/" and "\" between aromatic atoms are single bonds
+ * of that system). A text whose aromatic atoms admit no such structure is
+ * refused with "Cannot find a Kekulé structure for the aromatic atoms at
+ * positions ..." (atom indices). Aromaticity is then perceived from the
+ * Kekulé structure, so every spelling of one molecule is perceived alike;
+ * hydrogen counts never change in perception. They keep one parser record per thread on the heap
  * (allocated on the thread's first call), so they may run on several threads
  * at once, each on its own molecule, with no stack demand beyond a few
  * hundred bytes.

@@ -35,6 +35,7 @@ typedef enum sanitize_flags_t {
     SANITIZE_NORMALIZE = 128,        /* one form for nitro groups */
     SANITIZE_VALIDATE = 256,         /* check the graph's indices */
     SANITIZE_CLEANUP = 512,          /* named in flag texts; selects no step */
+    SANITIZE_DISCONNECT_METALS = 1024, /* break ionic metal bonds, moving the charge */
     SANITIZE_ALL = 65535
 } sanitize_flags_t;
 
@@ -55,7 +56,8 @@ typedef struct sanitize_options_t {
     bool check_charges;          /* carried; no step reads it */
 } sanitize_options_t;
 
-/* flags 395 (unsalt, aromatize, neutralize, normalize, validate). */
+/* flags 1419 (disconnect-metals, unsalt, aromatize, neutralize, normalize,
+ * validate). */
 VOREL_API extern const sanitize_options_t SANITIZE_OPTIONS_DEFAULT;
 /* flags 256 (validate); no neutralisation, water kept. */
 VOREL_API extern const sanitize_options_t SANITIZE_OPTIONS_MINIMAL;
@@ -64,18 +66,19 @@ VOREL_API extern const sanitize_options_t SANITIZE_OPTIONS_STRICT;
 
 /* ---- Flags as text ---------------------------------------------------- */
 
-/* Parses "complete" (395), "standard" (258), "minimal" (256), "all" (65535) or
- * "none" (0) as the whole text, or a comma-separated list of step names
+/* Parses "complete" (1419), "standard" (258), "minimal" (256), "all" (65535)
+ * or "none" (0) as the whole text, or a comma-separated list of step names
  * ("unsalt", "aromatize", "kekulize", "neutralize", "remove-stereo",
  * "remove-isotopes", "remove-h" (also without the hyphen), "normalize",
- * "validate", "cleanup"); case and surrounding white space are ignored, empty
+ * "validate", "cleanup", "disconnect-metals" (also "disconnect_metals" and
+ * "disconnectmetals")); case and surrounding white space are ignored, empty
  * items skipped. *out_flags is set to 0 first and, on an unknown item, holds
  * the bits before it. VOREL_ERROR_INVALID_INPUT for null arguments or an
  * unknown item. Thread-safe. */
 VOREL_API vorel_status_t sanitize_parse_flags(const char* text, sanitize_flags_t* out_flags);
 
 /* Writes the names of the set step bits in bit order, comma-separated ("none"
- * for 0, "all" for 65535; bits above 512 are not named). Truncated to the
+ * for 0, "all" for 65535; bits above 1024 are not named). Truncated to the
  * buffer and NUL-terminated; nothing is written to a null or empty buffer. */
 VOREL_API void sanitize_flags_to_string(sanitize_flags_t flags, char* buffer, size_t buffer_size);
 
@@ -103,16 +106,70 @@ VOREL_API vorel_status_t molecule_get_fragment_info(molecule_t* mol, int* num_fr
  * molecule unchanged. */
 VOREL_API vorel_status_t molecule_keep_fragment(molecule_t* mol, int fragment_idx);
 
-/* Keeps the parent fragment: the largest candidate that is not a salt, not
- * water (remove_water) and contains carbon (unless keep_all_organic), with at
- * least min_fragment_atoms heavy atoms; otherwise the largest fragment. Ties
- * between different fragments go to the one whose canonical SMILES sorts last
- * byte-wise ("[Na+].[Cl-]" keeps "[Na+]"), so the choice does not depend on
- * the input order.
+/* Keeps the parent fragment. Fragments found in the table below, in any
+ * spelling (charged or neutral, with or without stereo marks, explicit
+ * hydrogens or isotopes), are set aside first; among the rest the parent is
+ * the largest candidate that is not a salt, not water (remove_water) and
+ * contains carbon (unless keep_all_organic), with at least min_fragment_atoms
+ * heavy atoms, then the largest such candidate of any size. When every
+ * fragment is in the table, the same rules run over all fragments (largest
+ * candidate with min_fragment_atoms heavy atoms), and last the largest
+ * fragment of all, one outside the table first ("Cl[201Tl]" disconnected
+ * keeps the thallium). So "CCCCN.OC(=O)C(F)(F)F" keeps butylamine,
+ * "NC(N)=N.OC(O)=O" guanidine and "CCO.O" ethanol. Ties between different
+ * fragments go to the one whose canonical SMILES sorts last byte-wise
+ * ("[Na+].[Cl-]" keeps "[Na+]"), so the choice does not depend on the input
+ * order.
+ *
+ * An organometallic compound written with ionic bonds (ferrocene as
+ * "[Fe+2].c1cc[cH-]c1.c1cc[cH-]c1") is one unit: cations of metals other than
+ * the alkali and alkaline-earth metals, together with every fragment that
+ * holds a negatively charged carbon, compete as one fragment and are kept
+ * together. Metal cations next to oxygen or nitrogen anions (zinc acetate)
+ * stay counter-ions.
+ *
+ * The table:
+ * - halides and hydrohalides: F, Cl, Br, I;
+ * - inorganic acids and anions: sulfuric, phosphoric, nitric, perchloric,
+ *   carbonic, sulfurous, tetrafluoroboric, hexafluorophosphoric, triflic;
+ * - sulfonic acids: methane-, ethane-, isethionic, edisylic (ethane-1,2-di-),
+ *   benzene-, p-toluene-, camphor-, naphthalene-1,5-di- (napadisylic) and
+ *   naphthalene-2-sulfonic;
+ * - carboxylic acids: formic, acetic, propionic, trifluoro- and
+ *   trichloroacetic, oxalic, malonic, maleic and fumaric, succinic, adipic,
+ *   tartaric, malic, citric, lactic, glycolic, benzoic, salicylic, gluconic,
+ *   palmitic, stearic, mandelic, 2-oxoglutaric;
+ * - metal and ammonium ions: Li, Na, K, Rb, Cs, Mg, Ca, Sr, Ba, Zn, Al, Ag,
+ *   ammonium;
+ * - salt-forming amines: meglumine, tromethamine, diethylamine,
+ *   triethylamine, ethanolamine, diethanolamine, triethanolamine, choline,
+ *   tert-butylamine (erbumine), deanol, ethylenediamine, dicyclohexylamine,
+ *   benzathine;
+ * - water and solvents: methanol, ethanol, 1- and 2-propanol, 1-butanol,
+ *   acetone, acetonitrile, DMSO, DMF, N,N-dimethylacetamide, THF, 1,4-dioxane,
+ *   diethyl ether, ethyl acetate, dichloromethane, chloroform, carbon
+ *   tetrachloride, toluene, benzene, hexane, heptane, pyridine,
+ *   N-methylpyrrolidone, tert-butyl methyl ether, ethylene glycol.
+ *
  * VOREL_ERROR_INVALID_INPUT for null or when no fragment has a heavy atom. */
 VOREL_API vorel_status_t molecule_unsalt(molecule_t* mol, const sanitize_options_t* options);
 
 /* ---- Clean-up operations ---------------------------------------------- */
+
+/* Breaks the bonds registration treats as ionic: every bond from an alkali or
+ * alkaline-earth metal to a non-metal, and every single bond from any other
+ * metal to a neutral or cationic N, O or halogen outside aromatic rings (oxo
+ * ligands "M=O" and bonds to anions such as "[O-][Tc](=O)(=O)=O" stay, their
+ * charges being placed already). The bond's electron pair stays with the
+ * non-metal: the metal's charge rises and the partner's falls by the bond
+ * order, so "[Na]N=[N+]=[N-]" becomes "[Na+].[N-]=[N+]=[N-]" and
+ * "O[Hg]c1ccccc1" becomes "[OH-].[Hg+]c1ccccc1". A dative bond (the partner
+ * has its usual valence without it, like the imine nitrogen of a salen
+ * complex) is broken without moving charge. Net charge and hydrogen counts
+ * never change. Bonds between metals, bonds from other metals to carbon
+ * (ferrocene drawn with bonds, aryl mercury) and metals in porphyrin-like
+ * aromatic rings stay. VOREL_OK, or VOREL_ERROR_MEMORY (molecule unchanged). */
+VOREL_API vorel_status_t molecule_disconnect_metals(molecule_t* mol);
 
 /* Turns every aromatic bond into a single or double bond so that each
  * aromatic atom that needs one double bond gets exactly one (carbon, "n"
@@ -155,7 +212,7 @@ VOREL_API vorel_status_t molecule_remove_isotopes(molecule_t* mol);
 /* ---- Pipeline ---------------------------------------------------------- */
 
 /* Runs the steps selected by options->flags in a fixed order: validate,
- * unsalt, normalize, neutralize, aromatize (or else kekulize), remove-h,
+ * disconnect-metals, unsalt, normalize, neutralize, aromatize (or else kekulize), remove-h,
  * remove-stereo, remove-isotopes. Null options: SANITIZE_OPTIONS_DEFAULT.
  * Stops at the first failing step with its message in error_buf (when
  * non-null and error_buf_size > 0) and returns its status. */

@@ -4,26 +4,29 @@ from . import _lowlevel as _ll
 
 __all__ = ["canonicalize", "validate", "is_valid", "are_equivalent", "Molecule"]
 
-# The four option records the keyword arguments can ask for, built once from
+# The eight option records the keyword arguments can ask for, built once from
 # CANON_OPTIONS_DEFAULT and only read afterwards (safe to share between threads).
 _CANON_OPTIONS = {
-    (stereo, isotopes): _ll.canon_options(preserve_stereo=stereo, use_isotopes=isotopes)
+    (stereo, isotopes, maps): _ll.canon_options(preserve_stereo=stereo, use_isotopes=isotopes, remove_atom_maps=not maps)
     for stereo in (False, True)
     for isotopes in (False, True)
+    for maps in (False, True)
 }
 
 
-def _canon_options(stereo, isotopes):
-    return _CANON_OPTIONS[bool(stereo), bool(isotopes)]
+def _canon_options(stereo, isotopes, atom_maps=False):
+    return _CANON_OPTIONS[bool(stereo), bool(isotopes), bool(atom_maps)]
 
 
-def canonicalize(smiles, *, stereo=True, isotopes=True):
+def canonicalize(smiles, *, stereo=True, isotopes=True, atom_maps=False):
     """Canonical SMILES of ``smiles``: the same text for every way of writing one molecule.
 
     Args:
         smiles: SMILES text (``str``).
         stereo: keep tetrahedral and double-bond stereo marks.
         isotopes: keep isotope labels.
+        atom_maps: keep atom map numbers (``[*:1]``); they then take part in
+            the canonical order, so different mappings give different texts.
 
     Raises:
         SmilesError: the text does not parse, or has no atoms.
@@ -37,8 +40,10 @@ def canonicalize(smiles, *, stereo=True, isotopes=True):
     '[13CH3]CO'
     >>> "13" in canonicalize("[13CH3]CO", isotopes=False)
     False
+    >>> canonicalize("[*:1]C(=O)N[*:2]", atom_maps=True) == canonicalize("[*:2]NC(=O)[*:1]", atom_maps=True)
+    True
     """
-    return _ll.smiles_canonicalize(smiles, _canon_options(stereo, isotopes))
+    return _ll.smiles_canonicalize(smiles, _canon_options(stereo, isotopes, atom_maps))
 
 
 def validate(smiles):
@@ -140,19 +145,21 @@ class Molecule:
             raise ValueError("operation on a closed Molecule")
         return ptr
 
-    def canonical_smiles(self, *, stereo=True, isotopes=True):
+    def canonical_smiles(self, *, stereo=True, isotopes=True, atom_maps=False):
         """Canonical SMILES of the molecule (see :func:`canonicalize`).
 
         >>> mol = Molecule("N[C@@H](C)O")
         >>> "@" in mol.canonical_smiles(), "@" in mol.canonical_smiles(stereo=False)
         (True, False)
         """
-        return _ll.molecule_to_canonical_smiles(self._handle(), _canon_options(stereo, isotopes), self._smiles)
+        return _ll.molecule_to_canonical_smiles(
+            self._handle(), _canon_options(stereo, isotopes, atom_maps), self._smiles
+        )
 
-    def to_smiles(self, *, stereo=True, isotopes=True):
+    def to_smiles(self, *, stereo=True, isotopes=True, atom_maps=False):
         """SMILES of the molecule; the library writes it in canonical atom order,
         so this equals :meth:`canonical_smiles`."""
-        return self.canonical_smiles(stereo=stereo, isotopes=isotopes)
+        return self.canonical_smiles(stereo=stereo, isotopes=isotopes, atom_maps=atom_maps)
 
     def __repr__(self):
         state = " (closed)" if self._ptr is None else ""

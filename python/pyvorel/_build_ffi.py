@@ -140,6 +140,7 @@ CDEF_BLOCKS.append(
         SANITIZE_NORMALIZE,
         SANITIZE_VALIDATE,
         SANITIZE_CLEANUP,
+        SANITIZE_DISCONNECT_METALS,
         SANITIZE_ALL,
         ...
     } sanitize_flags_t;

@@ -42,7 +42,7 @@ SanitizeFlags = enum.IntFlag(
 )
 SanitizeFlags.__doc__ = """Steps of :func:`sanitize` as a bit set (UNSALT, AROMATIZE, KEKULIZE,
 NEUTRALIZE, REMOVE_STEREO, REMOVE_ISOTOPES, REMOVE_H, NORMALIZE, VALIDATE,
-CLEANUP; NONE and ALL). Combine with ``|``."""
+CLEANUP, DISCONNECT_METALS; NONE and ALL). Combine with ``|``."""
 
 _MAX_FLAGS = int(lib.SANITIZE_ALL)
 
@@ -56,7 +56,7 @@ def _parse_text(text):
         raise ValueError(
             f"unknown sanitize flags {text!r}: use a preset (complete, standard, minimal, all, none) "
             "or a comma-separated list of unsalt, aromatize, kekulize, neutralize, remove-stereo, "
-            "remove-isotopes, remove-h, normalize, validate, cleanup"
+            "remove-isotopes, remove-h, normalize, validate, cleanup, disconnect-metals"
         )
     return SanitizeFlags(int(out[0]))
 
@@ -70,7 +70,7 @@ def parse_sanitize_flags(flags):
     >>> parse_sanitize_flags("unsalt, Neutralize") == SanitizeFlags.UNSALT | SanitizeFlags.NEUTRALIZE
     True
     >>> int(parse_sanitize_flags("complete"))
-    395
+    1419
     >>> parse_sanitize_flags("standard,unsalt")
     Traceback (most recent call last):
         ...
@@ -90,8 +90,9 @@ def sanitize(smiles, flags="complete"):
 
     Args:
         smiles: SMILES text (``str``).
-        flags: the steps, as a preset word ("complete", the default: unsalt,
-            aromatize, neutralize, normalize, validate; "standard", "minimal",
+        flags: the steps, as a preset word ("complete", the default:
+            disconnect-metals, unsalt, aromatize, neutralize, normalize,
+            validate; "standard", "minimal",
             "all", "none"), a comma-separated list of step names
             ("unsalt,neutralize"), an int or :class:`SanitizeFlags`.
 

@@ -64,10 +64,11 @@ def _canon_arguments(parser):
     group = parser.add_argument_group("canonical SMILES")
     group.add_argument("--no-stereo", action="store_true", help="drop tetrahedral and double-bond stereo marks")
     group.add_argument("--no-isotopes", action="store_true", help="drop isotope labels")
+    group.add_argument("--atom-maps", action="store_true", help="keep atom map numbers ([*:1])")
 
 
 def _canon_operation(args):
-    return Operation("canon", stereo=not args.no_stereo, isotopes=not args.no_isotopes)
+    return Operation("canon", stereo=not args.no_stereo, isotopes=not args.no_isotopes, atom_maps=args.atom_maps)
 
 
 def _descriptor_arguments(parser):
@@ -120,7 +121,7 @@ def _sanitize_arguments(parser):
         "--flags", default="complete", metavar="FLAGS",
         help='steps: a preset ("complete", the default; "standard", "minimal", "all", "none") or a '
              'comma-separated list of unsalt, aromatize, kekulize, neutralize, remove-stereo, '
-             'remove-isotopes, remove-h, normalize, validate, cleanup (case ignored)',
+             'remove-isotopes, remove-h, normalize, validate, cleanup, disconnect-metals (case ignored)',
     )
 
 

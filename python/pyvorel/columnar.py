@@ -65,7 +65,7 @@ class Operation:
 
     Args:
         kind: "canon", "validate", "sanitize", "tautomer" or "descriptors".
-        stereo, isotopes: for "canon", as in :func:`pyvorel.canonicalize`.
+        stereo, isotopes, atom_maps: for "canon", as in :func:`pyvorel.canonicalize`.
         flags: for "sanitize", as in :func:`pyvorel.sanitize`.
         max_tautomers: for "tautomer", as in :func:`pyvorel.canonical_tautomer`.
         names: for "descriptors", as in :func:`pyvorel.descriptors.compute`
@@ -74,12 +74,15 @@ class Operation:
     Bad options fail here (ValueError, KeyError), before any molecule is read.
     """
 
-    def __init__(self, kind, *, stereo=True, isotopes=True, flags="complete", max_tautomers=100, names=None):
+    def __init__(
+        self, kind, *, stereo=True, isotopes=True, atom_maps=False, flags="complete", max_tautomers=100, names=None
+    ):
         if kind not in OPERATIONS:
             raise ValueError(f"unknown operation {kind!r}; choose one of {', '.join(OPERATIONS)}")
         self.kind = kind
         self.stereo = bool(stereo)
         self.isotopes = bool(isotopes)
+        self.atom_maps = bool(atom_maps)
         self.flags = int(_standardize.parse_sanitize_flags(flags)) if kind == "sanitize" else flags
         self.max_tautomers = max_tautomers
         if kind == "tautomer":
@@ -121,7 +124,9 @@ class Operation:
     def function(self):
         """The function of one SMILES: returns its value (a descriptor list for "descriptors") or raises."""
         if self.kind == "canon":
-            return functools.partial(_api.canonicalize, stereo=self.stereo, isotopes=self.isotopes)
+            return functools.partial(
+                _api.canonicalize, stereo=self.stereo, isotopes=self.isotopes, atom_maps=self.atom_maps
+            )
         if self.kind == "validate":
             return _batch._valid
         if self.kind == "sanitize":

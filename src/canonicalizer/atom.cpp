@@ -88,9 +88,9 @@ VOREL_API int atom_calc_implicit_h(const atom_t* atom, const molecule_t* mol) {
         if (b < 0 || b >= mol->num_bonds) continue;
         bond_sum += vorel::bond_type_int_order(mol->bonds[b].type);
     }
-    // An aromatic atom donating one pi electron carries a double bond in the
-    // Kekule form.
-    if (atom->aromatic && atom->pi_electrons == 1) ++bond_sum;
+    // An aromatic atom with a free valence carries one double bond in the
+    // Kekule form (aromatic bonds count one each above).
+    if (atom->aromatic && target > bond_sum) ++bond_sum;
     return target > bond_sum ? target - bond_sum : 0;
 }
 

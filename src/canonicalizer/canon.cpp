@@ -3,10 +3,14 @@
 #include "utils/c_boundary.hpp"
 #include "vorel/canon.h"
 
+#include "canonicalizer/aromaticity_internal.hpp"
+#include "canonicalizer/bond_internal.hpp"
 #include "canonicalizer/canon_internal.hpp"
 #include "canonicalizer/canon_search.hpp"
 #include "canonicalizer/canon_stereo.hpp"
+#include "canonicalizer/invariant_internal.hpp"
 #include "canonicalizer/ring_membership.hpp"
+#include "canonicalizer/sanitize_internal.hpp"
 #include "canonicalizer/smiles_writer_internal.hpp"
 #include "utils/text.hpp"
 #include "vorel/invariant.h"
@@ -52,57 +56,51 @@ void copy_invariants(canon_context_t* ctx) {
     for (int i = 0; i < ctx->num_atoms && i < ctx->mol->num_atoms; ++i) ctx->invariants[i] = ctx->mol->atoms[i].invariant;
 }
 
-bool in_aromatic_ring(const molecule_t* mol, const bond_t& bond) {
-    int count = 0;
-    const int* ring_ids = molecule_get_bond_ring_ids(mol, bond.index, &count);
-    for (int k = 0; k < count; ++k) {
-        const int r = ring_ids[k];
-        if (r >= 0 && r < mol->num_rings && mol->rings[r].aromatic) return true;
-    }
-    return false;
-}
-
-// An atom outside rings, or one that an aromatic ring accepted (it counts pi
-// electrons). Lower-case ring atoms that no aromatic ring accepted keep their
-// bonds as written: their hydrogens are only stable that way.
-bool settled_or_chain(const molecule_t* mol, int a) {
-    const atom_t& atom = mol->atoms[a];
-    return atom.ring_count == 0 || !atom.aromatic || atom.pi_electrons != 0;
-}
-
-// Aromaticity lives in aromatic rings. A bond typed aromatic that lies in no
-// aromatic ring, between atoms that are otherwise settled, is a single bond
-// (the parser types every bond between two aromatic atoms aromatic, as in a
-// ring that joins two aromatic rings), and an atom in no ring is not aromatic, whatever
-// the input's letter case or bond symbols said. Neither is an atom of an
-// element that SMILES cannot write in lower case (an aromatic bond symbol
-// made it so): its text could not say it. Hydrogen counts and the graph stay
-// as they are.
+// Aromaticity lives on aromatic atoms. A bond typed aromatic with an end that
+// is not aromatic is a single bond, and
+// an aromatic atom left without aromatic bonds is not aromatic; neither is an
+// atom of an element that SMILES cannot write in lower case. Molecules read
+// from text never carry such flags; molecules built or edited by hand may.
+// Hydrogen counts stay: where the valence rule would now derive another one,
+// the count is written on the atom.
 void remove_stray_aromaticity(molecule_t* mol) {
+    bool any = false;
+    for (int j = 0; j < mol->num_bonds && !any; ++j) any = vorel::bond_type_is_aromatic(mol->bonds[j].type);
+    for (int i = 0; i < mol->num_atoms && !any; ++i) any = mol->atoms[i].aromatic;
+    if (!any) return;
+    std::vector<int> hydrogens(static_cast<size_t>(mol->num_atoms));
+    for (int i = 0; i < mol->num_atoms; ++i) hydrogens[i] = atom_calc_implicit_h(&mol->atoms[i], mol);
+    std::vector<unsigned char> keeps(static_cast<size_t>(mol->num_atoms), 0);
     for (int j = 0; j < mol->num_bonds; ++j) {
         bond_t& b = mol->bonds[j];
-        if ((b.type == BOND_AROMATIC || b.type == BOND_RING_AROMATIC) && !in_aromatic_ring(mol, b) &&
-            settled_or_chain(mol, b.atom1) && settled_or_chain(mol, b.atom2)) {
+        if (!vorel::bond_type_is_aromatic(b.type)) continue;
+        if (b.atom1 < 0 || b.atom1 >= mol->num_atoms || b.atom2 < 0 || b.atom2 >= mol->num_atoms) continue;
+        if (mol->atoms[b.atom1].aromatic && mol->atoms[b.atom2].aromatic) {
+            keeps[b.atom1] = keeps[b.atom2] = 1;
+        } else {
             b.type = BOND_SINGLE;
             b.aromatic = false;
         }
     }
     for (int i = 0; i < mol->num_atoms; ++i) {
         atom_t& atom = mol->atoms[i];
-        if (atom.ring_count == 0 || !vorel::has_aromatic_symbol(atom.element)) atom.aromatic = false;
+        if (atom.aromatic && (!keeps[i] || !vorel::has_aromatic_symbol(atom.element))) atom.aromatic = false;
+        if (atom.h_count < 0 && atom_calc_implicit_h(&atom, mol) != hydrogens[i]) atom.h_count = hydrogens[i];
     }
 }
 
-// A written hydrogen count that the valence rule would derive anyway says
-// nothing: "[CH4]", "[S](=O)(=O)C" and "[n]" are the molecules of "C",
-// "S(=O)(=O)C" and "n", and are written like them.
+// A written hydrogen count that every reader would derive anyway says
+// nothing: "[CH4]", "[S](=O)(=O)(C)C" and "[n]" are the molecules of "C",
+// "S(=O)(=O)(C)C" and "n", and are written like them. A count readers would
+// derive differently ("[S](C)(=O)=O", "Cl[I]Cl") stays in brackets.
 void drop_redundant_hydrogen_counts(molecule_t* mol) {
     for (int i = 0; i < mol->num_atoms; ++i) {
         atom_t& atom = mol->atoms[i];
         if (atom.h_count < 0 || !element_is_organic_subset(atom.element)) continue;
         const int written = atom.h_count;
         atom.h_count = -1;
-        if (atom_calc_implicit_h(&atom, mol) != written) atom.h_count = written;
+        const bool derived = atom_calc_implicit_h(&atom, mol) == written;
+        if (!derived || (atom.charge == 0 && !vorel::unbracketed_reads_back(mol, i, written))) atom.h_count = written;
     }
 }
 
@@ -110,7 +108,20 @@ smiles_output_options_t output_options(const canon_options_t& options) {
     smiles_output_options_t out = SMILES_OUTPUT_CANONICAL;
     out.show_stereo = options.preserve_stereo;
     out.show_isotopes = options.use_isotopes;
+    out.show_atom_class = !options.remove_atom_maps;
     return out;
+}
+
+// Kept atom maps are part of what an atom is: two mappings of one molecule
+// are different texts, and the canonical order follows the map numbers where
+// the graph alone leaves atoms alike.
+void add_atom_maps_to_invariants(molecule_t* mol) {
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        atom_t& atom = mol->atoms[i];
+        if (atom.atom_class > 0) {
+            atom.invariant = vorel::invariant_hash_combine(0x4D41500000000000ULL | static_cast<uint64_t>(atom.atom_class), atom.invariant);
+        }
+    }
 }
 
 }  // namespace
@@ -123,6 +134,12 @@ char* canonical_smiles(const molecule_t* mol, const canon_options_t* options, vo
     status = VOREL_ERROR_MEMORY;
     molecule_t* copy = molecule_clone(mol);
     if (copy == nullptr) return nullptr;
+    // Ordinary hydrogen atoms are hydrogen counts in the canonical text.
+    status = fold_explicit_hydrogens(copy);
+    if (status != VOREL_OK) {
+        molecule_free(copy);
+        return nullptr;
+    }
     // Without stereo the input's direction marks would be copied verbatim.
     if (options != nullptr && !options->preserve_stereo) clear_direction_marks(copy);
     char* text = nullptr;
@@ -193,6 +210,7 @@ VOREL_API vorel_status_t canon_calc_invariants(canon_context_t* ctx) try {
     const vorel_status_t st = invariant_calc_initial(mol);
     for (int i = 0; i < mol->num_atoms; ++i) mol->atoms[i].ring_count = stored[i];
     if (st != VOREL_OK) return fail(ctx, st, "Failed to calculate invariants");
+    if (!ctx->options.remove_atom_maps) add_atom_maps_to_invariants(mol);
     copy_invariants(ctx);
     return VOREL_OK;
 } catch (...) {

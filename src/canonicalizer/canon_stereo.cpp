@@ -1,6 +1,8 @@
 // Canonical stereo marks.
 #include "canonicalizer/canon_stereo.hpp"
 
+#include "canonicalizer/nitrogen_inversion.hpp"
+
 #include "vorel/stereo.h"
 
 #include <algorithm>
@@ -162,7 +164,7 @@ void prune_meaningless_stereo(molecule_t* mol, std::vector<DoubleBondConfig>& co
         const bool tetrahedral_class = atom.chirality == CHIRALITY_CW || atom.chirality == CHIRALITY_CCW ||
                                        atom.chirality == CHIRALITY_TH1 || atom.chirality == CHIRALITY_TH2;
         if (!tetrahedral_class || h > 1 || coordination > 4 || (coordination < 4 && !pyramidal) ||
-            !neighbour_order_complete(atom)) {
+            !neighbour_order_complete(atom) || nitrogen_inverts(mol, i)) {
             drop[i] = 1;
             continue;
         }

@@ -32,8 +32,9 @@ std::vector<DoubleBondConfig> read_double_bond_configs(const molecule_t* mol);
 // tetrahedral marks on atoms with two equivalent neighbours (kept in a ring
 // system that holds another stereo mark, where the pair of marks is real
 // cis/trans ring stereo) or without exactly the four neighbours (or three and
-// a lone pair) a centre needs, and marks of the other classes (@TB, @OH, ...),
-// which are not written.
+// a lone pair) a centre needs, marks on nitrogen that inverts (three-connected,
+// outside three-membered rings and bridgeheads), and marks of the other classes
+// (@TB, @OH, ...), which are not written.
 void prune_meaningless_stereo(molecule_t* mol, std::vector<DoubleBondConfig>& configs, std::span<const int> atom_class);
 
 // Removes every direction mark ("/", "\") from the molecule's bonds.

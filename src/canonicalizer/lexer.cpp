@@ -190,7 +190,10 @@ void lexer_parse_organic_atom(lexer_t* lx, token_t* token) {
     lexer_advance_by(lx, static_cast<std::size_t>(token->length));
 }
 
-// A digit, or "%" and two digits; pos is on the first character.
+// Digits of the longest "%(n)" ring-closure number read.
+constexpr std::size_t kMaxRingNumberDigits = 5;
+
+// A digit, "%" and two digits, or "%(" digits ")"; pos is on the first character.
 vorel_status_t lexer_parse_ring_closure(lexer_t* lx, token_t* token) {
     const char c = lexer_current(lx);
     token->type = TOKEN_RING_CLOSURE;
@@ -201,6 +204,26 @@ vorel_status_t lexer_parse_ring_closure(lexer_t* lx, token_t* token) {
         return VOREL_OK;
     }
     lexer_advance(lx);
+    if (lexer_current(lx) == '(') {
+        // "%(n)": any ring-closure number, as written past 99 open rings.
+        const std::size_t start = lx->pos - 1;
+        std::size_t k = 1;
+        long long value = 0;
+        while (is_ascii_digit(lexer_peek_at(lx, k)) && k <= kMaxRingNumberDigits) {
+            value = value * 10 + (lexer_peek_at(lx, k) - '0');
+            ++k;
+        }
+        if (k == 1 || lexer_peek_at(lx, k) != ')') {
+            vorel::format_message(lx->error_msg, sizeof lx->error_msg,
+                                  "Expected a ring-closure number of at most %zu digits and ')' after '%%(' at position %zu",
+                                  kMaxRingNumberDigits, start);
+            return lexer_fail(lx, token);
+        }
+        token->data.ring_number = static_cast<int>(value);
+        token->length = static_cast<int>(k + 2);
+        lexer_advance_by(lx, k + 1);
+        return VOREL_OK;
+    }
     const char d1 = lexer_current(lx);
     const char d2 = lexer_peek_at(lx, 1);
     if (!is_ascii_digit(d1) || !is_ascii_digit(d2)) {

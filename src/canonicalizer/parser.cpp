@@ -3,12 +3,17 @@
 #include "utils/c_boundary.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 #include "vorel/ring_finder.h"
+#include "canonicalizer/aromaticity_internal.hpp"
 #include "utils/text.hpp"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,6 +26,27 @@ vorel_status_t parser_set_error(parser_t* p, int position, vorel_status_t status
     return status;
 }
 
+// Ring-closure numbers past the parser record's slots ("%(123)"), open in
+// the parse running on this thread: number, slot. Parses do not interleave on
+// one thread, and every parse starts by clearing it.
+struct LargeRingNumbers {
+    std::vector<std::pair<int, parser_ring_closure_t>> open;
+};
+
+LargeRingNumbers& large_ring_numbers() {
+    thread_local LargeRingNumbers table;
+    return table;
+}
+
+// The slot of ring number n, or null when n is large and not open.
+parser_ring_closure_t* open_slot(parser_t* p, int n) {
+    if (n < PARSER_MAX_RING_NUMBERS) return p->ring_open[n] ? &p->ring_closures[n] : nullptr;
+    for (auto& entry : large_ring_numbers().open) {
+        if (entry.first == n) return &entry.second;
+    }
+    return nullptr;
+}
+
 // Resets what a parse reads, without clearing the large fixed arrays whose
 // entries past their counts are never read. Equivalent to parser_init for
 // every observable purpose, and much cheaper per molecule.
@@ -30,6 +56,7 @@ void parser_begin(parser_t* p, molecule_t* mol) {
         p->ring_closures[i] = parser_ring_closure_t{-1, BOND_NONE, false, -1, BOND_NONE};
         p->ring_open[i] = false;
     }
+    large_ring_numbers().open.clear();
     p->branch_depth = 0;
     p->current_atom = -1;
     p->pending_bond = BOND_NONE;
@@ -114,8 +141,16 @@ vorel_status_t parser_process_atom(parser_t* p, const token_t& tok) {
 void parser_open_ring(parser_t* p, int n) {
     const int a = p->current_atom;
     atom_t* atom = &p->mol->atoms[a];
-    parser_ring_closure_t& slot = p->ring_closures[n];
-    p->ring_open[n] = true;
+    parser_ring_closure_t* opened = &p->ring_closures[0];
+    if (n < PARSER_MAX_RING_NUMBERS) {
+        p->ring_open[n] = true;
+        opened = &p->ring_closures[n];
+    } else {
+        auto& table = large_ring_numbers().open;
+        table.emplace_back(n, parser_ring_closure_t{-1, BOND_NONE, false, -1, BOND_NONE});
+        opened = &table.back().second;
+    }
+    parser_ring_closure_t& slot = *opened;
     slot.atom_idx = a;
     // A chiral atom must later place the ring partner where the digit stands
     // in its neighbour order.
@@ -172,7 +207,7 @@ void place_ring_partner(atom_t* atom, int partner, int n) {
 
 vorel_status_t parser_close_ring(parser_t* p, int n, const token_t& tok) {
     molecule_t* mol = p->mol;
-    parser_ring_closure_t& slot = p->ring_closures[n];
+    parser_ring_closure_t& slot = *open_slot(p, n);
     const int a = slot.atom_idx;
     const int b = p->current_atom;
 
@@ -208,21 +243,35 @@ vorel_status_t parser_close_ring(parser_t* p, int n, const token_t& tok) {
     append_stereo_neighbor(&mol->atoms[b], a);
     place_ring_partner(&mol->atoms[a], b, n);
 
-    p->ring_open[n] = false;
-    slot = parser_ring_closure_t{-1, BOND_NONE, false, -1, BOND_NONE};
+    if (n < PARSER_MAX_RING_NUMBERS) {
+        p->ring_open[n] = false;
+        slot = parser_ring_closure_t{-1, BOND_NONE, false, -1, BOND_NONE};
+    } else {
+        auto& table = large_ring_numbers().open;
+        for (std::size_t k = 0; k < table.size(); ++k) {
+            if (table[k].first == n) {
+                table.erase(table.begin() + static_cast<std::ptrdiff_t>(k));
+                break;
+            }
+        }
+    }
     return VOREL_OK;
 }
 
 vorel_status_t parser_process_ring_closure(parser_t* p, const token_t& tok) {
     const int n = tok.data.ring_number;
-    if (n < 0 || n >= PARSER_MAX_RING_NUMBERS) {
+    if (n < 0) {
         return parser_set_error(p, tok.position, VOREL_ERROR_RING_CLOSURE, "Invalid ring number");
     }
     if (p->current_atom < 0) {
         return parser_set_error(p, tok.position, VOREL_ERROR_RING_CLOSURE, "Ring closure without atom");
     }
-    if (!p->ring_open[n]) {
-        parser_open_ring(p, n);
+    if (open_slot(p, n) == nullptr) {
+        try {
+            parser_open_ring(p, n);
+        } catch (const std::bad_alloc&) {
+            return parser_set_error(p, tok.position, VOREL_ERROR_MEMORY, "Failed to add ring bond");
+        }
         return VOREL_OK;
     }
     return parser_close_ring(p, n, tok);
@@ -258,6 +307,11 @@ vorel_status_t parser_finish(parser_t* p) {
         if (!p->ring_open[n]) continue;
         char msg[64];
         format_message(msg, sizeof(msg), "Unclosed ring %d", n);
+        return parser_set_error(p, -1, VOREL_ERROR_RING_CLOSURE, msg);
+    }
+    if (!large_ring_numbers().open.empty()) {
+        char msg[64];
+        format_message(msg, sizeof(msg), "Unclosed ring %d", large_ring_numbers().open.front().first);
         return parser_set_error(p, -1, VOREL_ERROR_RING_CLOSURE, msg);
     }
     if (p->branch_depth > 0) return parser_set_error(p, -1, VOREL_ERROR_PARSE, "Unclosed branch");
@@ -307,9 +361,23 @@ parser_t* thread_parser() {
     return tl_parser.get();
 }
 
-// Rings, aromaticity, then hydrogens again with the pi electrons perception set.
+// Lower-case atoms get their hydrogens and a Kekulé structure, then rings
+// and aromaticity are perceived from that structure, so that every spelling
+// of one molecule is perceived alike.
 vorel_status_t perceive(molecule_t* mol, char* error_buf, size_t error_buf_size) {
     if (mol->num_atoms == 0) return VOREL_OK;
+    try {
+        std::vector<int> failed;
+        if (!vorel::kekulize_aromatic_atoms(mol, &failed)) {
+            const std::string msg = "Cannot find a Kekul\u00e9 structure for the aromatic atoms at positions " +
+                                    vorel::format_atom_ranges(failed);
+            vorel::copy_message(error_buf, error_buf_size, msg.c_str());
+            return VOREL_ERROR_INVALID_SMILES;
+        }
+    } catch (const std::bad_alloc&) {
+        vorel::copy_message(error_buf, error_buf_size, "Failed to allocate memory for ring perception");
+        return VOREL_ERROR_MEMORY;
+    }
     if (molecule_find_rings(mol) != VOREL_OK || molecule_perceive_aromaticity(mol) != VOREL_OK) {
         vorel::copy_message(error_buf, error_buf_size, "Failed to allocate memory for ring perception");
         return VOREL_ERROR_MEMORY;

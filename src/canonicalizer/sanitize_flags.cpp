@@ -10,7 +10,7 @@
 
 extern "C" {
 const sanitize_options_t SANITIZE_OPTIONS_DEFAULT = {
-    static_cast<sanitize_flags_t>(395), false, 3, true, true, true, true, true, true, true, false, false, true, false};
+    static_cast<sanitize_flags_t>(1419), false, 3, true, true, true, true, true, true, true, false, false, true, false};
 const sanitize_options_t SANITIZE_OPTIONS_MINIMAL = {
     SANITIZE_VALIDATE, false, 3, false, false, false, true, false, false, false, false, false, false, false};
 const sanitize_options_t SANITIZE_OPTIONS_STRICT = {
@@ -26,11 +26,11 @@ struct FlagName {
 
 // Whole-text words only.
 constexpr std::array<FlagName, 5> kPresetNames{{
-    {"complete", 395}, {"standard", 258}, {"minimal", 256}, {"all", 65535}, {"none", 0},
+    {"complete", 1419}, {"standard", 258}, {"minimal", 256}, {"all", 65535}, {"none", 0},
 }};
 
 // List items.
-constexpr std::array<FlagName, 13> kStepNames{{
+constexpr std::array<FlagName, 16> kStepNames{{
     {"unsalt", SANITIZE_UNSALT},
     {"aromatize", SANITIZE_AROMATIZE},
     {"kekulize", SANITIZE_KEKULIZE},
@@ -44,12 +44,15 @@ constexpr std::array<FlagName, 13> kStepNames{{
     {"normalize", SANITIZE_NORMALIZE},
     {"validate", SANITIZE_VALIDATE},
     {"cleanup", SANITIZE_CLEANUP},
+    {"disconnect-metals", SANITIZE_DISCONNECT_METALS},
+    {"disconnect_metals", SANITIZE_DISCONNECT_METALS},
+    {"disconnectmetals", SANITIZE_DISCONNECT_METALS},
 }};
 
-// The names written for the ten step bits, in bit order.
-constexpr std::array<std::string_view, 10> kBitNames{
+// The names written for the eleven step bits, in bit order.
+constexpr std::array<std::string_view, 11> kBitNames{
     "unsalt", "aromatize", "kekulize", "neutralize", "remove-stereo",
-    "remove-isotopes", "remove-h", "normalize", "validate", "cleanup",
+    "remove-isotopes", "remove-h", "normalize", "validate", "cleanup", "disconnect-metals",
 };
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {

@@ -5,10 +5,12 @@
 #include "canonicalizer/sanitize_internal.hpp"
 #include "vorel/canon.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,38 +25,86 @@ struct MoleculeFree {
 };
 using OwnedMolecule = std::unique_ptr<molecule_t, MoleculeFree>;
 
-// The canonical SMILES of one fragment on its own; empty when it cannot be
+// The units salt removal chooses among: the fragments, except that the
+// pieces of an organometallic compound written with ionic bonds (cations of
+// metals other than the alkali and alkaline-earth metals, and fragments that
+// hold a carbanion) form one unit.
+struct Units {
+    std::vector<int> of_atom;  // unit of every atom
+    int count = 0;
+    int complex = -1;          // the organometallic unit, if any
+};
+
+bool is_complex_metal_ion(const molecule_t* mol, int atom) {
+    const atom_t& a = mol->atoms[atom];
+    return a.num_neighbors == 0 && a.charge > 0 && vorel::is_metal(a.element) &&
+           !vorel::is_alkali_or_alkaline_earth(a.element);
+}
+
+Units find_units(const molecule_t* mol) {
+    const int nf = mol->num_fragments;
+    std::vector<unsigned char> metal_ion(static_cast<size_t>(nf), 0), carbanion(static_cast<size_t>(nf), 0);
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        const int f = mol->fragment_ids[i];
+        if (is_complex_metal_ion(mol, i)) metal_ion[f] = 1;
+        if (mol->atoms[i].element == ELEM_C && mol->atoms[i].charge < 0) carbanion[f] = 1;
+    }
+    const bool has_metal = std::find(metal_ion.begin(), metal_ion.end(), 1) != metal_ion.end();
+    const bool has_carbanion = std::find(carbanion.begin(), carbanion.end(), 1) != carbanion.end();
+    std::vector<int> unit_of_fragment(static_cast<size_t>(nf), -1);
+    Units units;
+    for (int f = 0; f < nf; ++f) {
+        const bool joins = has_metal && has_carbanion && (metal_ion[f] || carbanion[f]);
+        if (joins && units.complex >= 0) {
+            unit_of_fragment[f] = units.complex;
+            continue;
+        }
+        unit_of_fragment[f] = units.count++;
+        if (joins) units.complex = unit_of_fragment[f];
+    }
+    units.of_atom.resize(static_cast<size_t>(mol->num_atoms));
+    for (int i = 0; i < mol->num_atoms; ++i) units.of_atom[i] = unit_of_fragment[mol->fragment_ids[i]];
+    return units;
+}
+
+std::vector<unsigned char> unit_mask(const Units& units, int unit) {
+    std::vector<unsigned char> keep(units.of_atom.size());
+    for (size_t i = 0; i < keep.size(); ++i) keep[i] = units.of_atom[i] == unit ? 1 : 0;
+    return keep;
+}
+
+// The canonical SMILES of one unit on its own; empty when it cannot be
 // written.
-std::string fragment_text(const molecule_t* mol, int fragment) {
+std::string unit_text(const molecule_t* mol, const Units& units, int unit) {
     OwnedMolecule copy(molecule_clone(mol));
-    if (!copy || molecule_keep_fragment(copy.get(), fragment) != VOREL_OK) return {};
+    if (!copy || vorel::molecule_keep_atoms(copy.get(), unit_mask(units, unit)) != VOREL_OK) return {};
     char* text = molecule_to_canonical_smiles(copy.get(), nullptr);
     std::string out = text != nullptr ? text : "";
     std::free(text);
     return out;
 }
 
-// Chooses among fragments by heavy-atom count. Equal counts between fragments
-// that differ are settled by their canonical SMILES, so the parent does not
+// Chooses among units by heavy-atom count. Equal counts between units that
+// differ are settled by their canonical SMILES, so the parent does not
 // depend on the order of the fragments in the input. The text that sorts last
 // wins, which keeps the cation of an equal-sized ion pair such as
 // "[Na+].[Cl-]".
 class ParentChoice {
 public:
-    explicit ParentChoice(const molecule_t* mol) : mol_(mol) {}
+    ParentChoice(const molecule_t* mol, const Units& units) : mol_(mol), units_(units) {}
 
-    void offer(int fragment, int heavy_atoms) {
+    void offer(int unit, int heavy_atoms) {
         if (best_ < 0 || heavy_atoms > best_count_) {
-            best_ = fragment;
+            best_ = unit;
             best_count_ = heavy_atoms;
             best_text_.clear();
             return;
         }
         if (heavy_atoms < best_count_) return;
-        if (best_text_.empty()) best_text_ = fragment_text(mol_, best_);
-        std::string text = fragment_text(mol_, fragment);
+        if (best_text_.empty()) best_text_ = unit_text(mol_, units_, best_);
+        std::string text = unit_text(mol_, units_, unit);
         if (text > best_text_) {
-            best_ = fragment;
+            best_ = unit;
             best_text_ = std::move(text);
         }
     }
@@ -63,9 +113,17 @@ public:
 
 private:
     const molecule_t* mol_;
+    const Units& units_;
     int best_ = -1;
     int best_count_ = 0;
     std::string best_text_;
+};
+
+// What salt removal knows about one unit.
+struct UnitFacts {
+    int heavy = 0;
+    bool listed = false;     // in the table of counter-ions, acids, bases and solvents
+    bool candidate = false;  // passes the salt, water and carbon tests
 };
 
 }  // namespace
@@ -211,19 +269,51 @@ VOREL_API vorel_status_t molecule_unsalt(molecule_t* mol, const sanitize_options
     molecule_calc_implicit_h(mol);
 
     try {
-        ParentChoice candidates(mol);
-        ParentChoice fallback(mol);
-        for (int f = 0; f < mol->num_fragments; ++f) {
-            const int heavy = vorel::count_fragment_heavy_atoms(mol, f);
-            if (heavy > 0) fallback.offer(f, heavy);
-            if (molecule_fragment_is_salt(mol, f)) continue;
-            if (opts.remove_water && vorel::fragment_is_water(mol, f)) continue;
-            if (!opts.keep_all_organic && !vorel::fragment_contains_carbon(mol, f)) continue;
-            if (heavy >= opts.min_fragment_atoms && heavy > 0) candidates.offer(f, heavy);
+        const Units units = find_units(mol);
+        if (units.count < 2) return VOREL_OK;
+        std::vector<UnitFacts> facts(static_cast<size_t>(units.count));
+        for (int i = 0; i < mol->num_atoms; ++i) facts[units.of_atom[i]].heavy += mol->atoms[i].element != ELEM_H;
+        // Fragment numbers equal unit numbers up to the organometallic unit,
+        // which takes the number of its first fragment; later units are
+        // found by their atoms.
+        std::vector<int> fragment_of_unit(static_cast<size_t>(units.count), -1);
+        for (int i = 0; i < mol->num_atoms; ++i) {
+            if (fragment_of_unit[units.of_atom[i]] < 0) fragment_of_unit[units.of_atom[i]] = mol->fragment_ids[i];
         }
-        const int parent = candidates.best() >= 0 ? candidates.best() : fallback.best();
+        for (int u = 0; u < units.count; ++u) {
+            UnitFacts& f = facts[u];
+            if (u == units.complex) {
+                f.candidate = f.heavy > 0;
+                continue;
+            }
+            const int frag = fragment_of_unit[u];
+            f.listed = f.heavy > 0 && vorel::atoms_are_known_fragment(mol, unit_mask(units, u));
+            f.candidate = f.heavy > 0 && !molecule_fragment_is_salt(mol, frag) &&
+                          !(opts.remove_water && vorel::fragment_is_water(mol, frag)) &&
+                          (opts.keep_all_organic || vorel::fragment_contains_carbon(mol, frag));
+        }
+        // The passes, in order: unlisted candidates of the minimum size,
+        // unlisted candidates of any size, any candidate of the minimum size,
+        // and last the largest unit of all, an unlisted one first.
+        auto choose = [&](bool allow_listed, int min_heavy, bool candidates_only) {
+            ParentChoice choice(mol, units);
+            for (int u = 0; u < units.count; ++u) {
+                const UnitFacts& f = facts[u];
+                if (f.heavy <= 0 || f.heavy < min_heavy || (f.listed && !allow_listed)) continue;
+                if (candidates_only && !f.candidate) continue;
+                choice.offer(u, f.heavy);
+            }
+            return choice.best();
+        };
+        int parent = choose(false, opts.min_fragment_atoms, true);
+        if (parent < 0) parent = choose(false, 1, true);
+        if (parent < 0) parent = choose(true, opts.min_fragment_atoms, true);
+        if (parent < 0) parent = choose(false, 1, false);
+        if (parent < 0) parent = choose(true, 1, false);
         if (parent < 0) return VOREL_ERROR_INVALID_INPUT;
-        return molecule_keep_fragment(mol, parent);
+        const std::vector<unsigned char> keep = unit_mask(units, parent);
+        if (std::find(keep.begin(), keep.end(), 0) == keep.end()) return VOREL_OK;
+        return vorel::molecule_keep_atoms(mol, keep);
     } catch (...) {
         return VOREL_ERROR_MEMORY;
     }

@@ -15,20 +15,38 @@ namespace {
 int neighbor_count(const atom_t& atom) { return std::clamp(atom.num_neighbors, 0, ATOM_MAX_NEIGHBORS); }
 int stereo_count(const atom_t& atom) { return std::clamp(atom.num_stereo_neighbors, 0, ATOM_MAX_NEIGHBORS); }
 
+bool is_tetrahedral(chirality_t c) {
+    return c == CHIRALITY_CW || c == CHIRALITY_CCW || c == CHIRALITY_TH1 || c == CHIRALITY_TH2;
+}
+
 // A hydrogen atom whose removal can be written as one more hydrogen on its
-// neighbour: at most one neighbour, not hydrogen (H2 stays), on a single
-// bond. In the default mode it must also carry no stereo or isotope
-// information and not sit on a chirality centre.
-bool removable_hydrogen(const molecule_t* mol, const atom_t& h, bool remove_all) {
+// neighbour: one neighbour, not hydrogen (H2 stays), on a single bond. In the
+// default mode it must also be an ordinary hydrogen: no isotope, charge,
+// chirality, atom class or bracket count of its own, no direction mark on its
+// bond (it would carry a double bond's configuration), and a tetrahedral
+// neighbour must list it once among its written neighbours so the mark can be
+// re-expressed; a neighbour with another kind of stereo mark keeps it.
+bool removable_hydrogen(const molecule_t* mol, int h_idx, bool remove_all) {
+    const atom_t& h = mol->atoms[h_idx];
     if (h.element != ELEM_H || neighbor_count(h) > 1) return false;
-    if (neighbor_count(h) == 1) {
-        const int nb = h.neighbors[0];
-        const int b = h.neighbor_bonds[0];
-        if (nb < 0 || nb >= mol->num_atoms || b < 0 || b >= mol->num_bonds) return false;
-        if (mol->atoms[nb].element == ELEM_H || vorel::bond_type_int_order(mol->bonds[b].type) != 1) return false;
-        if (!remove_all && mol->atoms[nb].chirality != CHIRALITY_NONE) return false;
+    if (neighbor_count(h) == 0) return remove_all;
+    const int nb = h.neighbors[0];
+    const int b = h.neighbor_bonds[0];
+    if (nb < 0 || nb >= mol->num_atoms || b < 0 || b >= mol->num_bonds) return false;
+    const bond_t& bond = mol->bonds[b];
+    const atom_t& center = mol->atoms[nb];
+    if (center.element == ELEM_H || vorel::bond_type_is_aromatic(bond.type) ||
+        vorel::bond_type_int_order(bond.type) != 1) {
+        return false;
     }
-    return remove_all || (h.num_stereo_neighbors == 0 && h.isotope <= 0);
+    if (remove_all) return true;
+    if (h.isotope > 0 || h.charge != 0 || h.chirality != CHIRALITY_NONE || h.atom_class > 0 || h.h_count > 0) return false;
+    if (bond.stereo_type != BOND_NONE || bond.type == BOND_UP || bond.type == BOND_DOWN) return false;
+    if (center.chirality == CHIRALITY_NONE) return true;
+    if (!is_tetrahedral(center.chirality)) return false;
+    int listed = 0;
+    for (int k = 0; k < stereo_count(center); ++k) listed += center.stereo_neighbors[k] == h_idx ? 1 : 0;
+    return listed == 1;
 }
 
 // The chirality mark of `center` once its one hydrogen neighbour `h` becomes
@@ -56,7 +74,7 @@ chirality_t chirality_without(const atom_t& center, int center_idx, int h, bool 
     return moves % 2 == 1 ? vorel::inverted_chirality(center.chirality) : center.chirality;
 }
 
-vorel_status_t remove_hydrogens(molecule_t* mol, bool remove_all) {
+vorel_status_t remove_hydrogens(molecule_t* mol, bool remove_all, std::vector<int>* map_out = nullptr) {
     const int n = mol->num_atoms;
     if (n <= 1) return VOREL_OK;
     std::vector<unsigned char> keep(static_cast<size_t>(n), 1);
@@ -65,7 +83,7 @@ vorel_status_t remove_hydrogens(molecule_t* mol, bool remove_all) {
     int removed = 0;
     for (int i = 0; i < n; ++i) {
         const atom_t& atom = mol->atoms[i];
-        if (!removable_hydrogen(mol, atom, remove_all)) continue;
+        if (!removable_hydrogen(mol, i, remove_all)) continue;
         keep[i] = 0;
         ++removed;
         if (neighbor_count(atom) == 1) {
@@ -88,6 +106,7 @@ vorel_status_t remove_hydrogens(molecule_t* mol, bool remove_all) {
     std::vector<int> old_to_new;
     const vorel_status_t st = vorel::molecule_keep_atoms(mol, keep, &old_to_new);
     if (st != VOREL_OK) return st;
+    if (map_out != nullptr) *map_out = old_to_new;
     for (int i = 0; i < n; ++i) {
         const int j = old_to_new[i];
         if (j < 0) continue;
@@ -100,7 +119,12 @@ vorel_status_t remove_hydrogens(molecule_t* mol, bool remove_all) {
         // Written counts may be any int: add without overflowing.
         auto plus = [](int count, int more) { return count > INT_MAX - more ? INT_MAX : count + more; };
         atom.implicit_h_count = plus(std::max(atom.implicit_h_count, 0), gained[i]);
-        if (atom.h_count >= 0) atom.h_count = plus(atom.h_count, gained[i]);
+        if (atom.h_count >= 0) {
+            atom.h_count = plus(atom.h_count, gained[i]);
+        } else if (atom_calc_implicit_h(&atom, mol) != atom.implicit_h_count) {
+            // The valence rule would not give the count ("[nH]" of pyrrole).
+            atom.h_count = atom.implicit_h_count;
+        }
     }
     return VOREL_OK;
 }
@@ -158,6 +182,22 @@ vorel_status_t add_hydrogens(molecule_t* mol) {
 }
 
 }  // namespace
+
+namespace vorel {
+
+vorel_status_t fold_explicit_hydrogens(molecule_t* mol, std::vector<int>* old_to_new) {
+    if (old_to_new != nullptr) old_to_new->clear();
+    bool any = false;
+    for (int i = 0; i < mol->num_atoms && !any; ++i) any = mol->atoms[i].element == ELEM_H;
+    if (!any) return VOREL_OK;
+    try {
+        return remove_hydrogens(mol, false, old_to_new);
+    } catch (...) {
+        return VOREL_ERROR_MEMORY;
+    }
+}
+
+}  // namespace vorel
 
 extern "C" {
 

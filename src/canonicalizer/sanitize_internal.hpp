@@ -12,6 +12,16 @@ namespace vorel {
 bool is_salt_cation(element_t element);
 bool is_salt_anion(element_t element);
 
+// Metals: every element left of the metalloid line, and the alkali and
+// alkaline-earth metals among them.
+bool is_metal(element_t element);
+bool is_alkali_or_alkaline_earth(element_t element);
+
+// True when the atoms marked in `keep` (one connected fragment) are, in any
+// spelling, an entry of the table of counter-ions, salt-forming acids and
+// bases and solvents that salt removal sets aside.
+bool atoms_are_known_fragment(const molecule_t* mol, std::span<const unsigned char> keep);
+
 // Fragment tests over a molecule whose fragment ids are computed.
 int count_fragment_heavy_atoms(const molecule_t* mol, int fragment);
 bool fragment_contains_carbon(const molecule_t* mol, int fragment);
@@ -41,5 +51,13 @@ bool canonical_atom_ranks(const molecule_t* mol, std::vector<int>& ranks, std::v
 // neutral organic-subset atom without isotope or atom class, so that a
 // neutralised "[NH3]" reads like "N".
 void drop_derivable_hydrogen_counts(molecule_t* mol);
+
+// Ordinary hydrogen atoms (no isotope, charge or mark of their own, one heavy
+// neighbour on a single bond, not needed for a stereo mark) become hydrogen
+// counts of their neighbours; chirality marks are re-expressed to mean the
+// same. What the standardisation's hydrogen removal removes by default.
+// When anything is removed, `old_to_new` (if given) maps old atom indices to
+// new ones (-1 for a removed atom); otherwise it is left empty.
+vorel_status_t fold_explicit_hydrogens(molecule_t* mol, std::vector<int>* old_to_new = nullptr);
 
 }  // namespace vorel

@@ -7,6 +7,7 @@
 // polynomial time, fused and odd-membered systems included. Vertices and
 // their neighbours are visited in canonical rank order, so one molecule gets
 // one Kekulé form whatever the atom order of its input.
+#include "canonicalizer/aromaticity_internal.hpp"
 #include "canonicalizer/bond_internal.hpp"
 #include "utils/c_boundary.hpp"
 #include "canonicalizer/molecule_internal.hpp"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -333,7 +335,159 @@ vorel_status_t kekulize(molecule_t* mol) {
     return VOREL_OK;
 }
 
+// A perfect matching of `atoms` over `bonds` (each joining two of them), the
+// atoms tried in the order given; the bonds chosen go to `chosen`.
+bool match_atoms(const molecule_t* mol, const std::vector<int>& atoms, const std::vector<int>& bonds,
+                 std::vector<int>& chosen) {
+    chosen.clear();
+    const int n = static_cast<int>(atoms.size());
+    if (n == 0) return true;
+    if (n % 2 == 1) return false;
+    std::vector<int> vertex_of(static_cast<size_t>(mol->num_atoms), -1);
+    for (int v = 0; v < n; ++v) vertex_of[atoms[v]] = v;
+    std::vector<int> offsets(static_cast<size_t>(n) + 1, 0);
+    for (int b : bonds) {
+        const int u = vertex_of[mol->bonds[b].atom1], v = vertex_of[mol->bonds[b].atom2];
+        if (u < 0 || v < 0 || u == v) continue;
+        ++offsets[u + 1];
+        ++offsets[v + 1];
+    }
+    for (int v = 0; v < n; ++v) offsets[v + 1] += offsets[v];
+    std::vector<int> targets(static_cast<size_t>(offsets[n]));
+    std::vector<int> fill(offsets.begin(), offsets.end() - 1);
+    for (int b : bonds) {
+        const int u = vertex_of[mol->bonds[b].atom1], v = vertex_of[mol->bonds[b].atom2];
+        if (u < 0 || v < 0 || u == v) continue;
+        targets[fill[u]++] = v;
+        targets[fill[v]++] = u;
+    }
+    for (int v = 0; v < n; ++v) std::sort(targets.begin() + offsets[v], targets.begin() + offsets[v + 1]);
+    BlossomMatcher matcher(n, offsets, targets);
+    if (!matcher.perfect()) return false;
+    std::vector<unsigned char> taken(static_cast<size_t>(n), 0);
+    for (int b : bonds) {
+        const int u = vertex_of[mol->bonds[b].atom1], v = vertex_of[mol->bonds[b].atom2];
+        if (u < 0 || v < 0 || taken[u] || taken[v] || matcher.mate(u) != v) continue;
+        taken[u] = taken[v] = 1;
+        chosen.push_back(b);
+    }
+    return true;
+}
+
+int find_root(std::vector<int>& parent, int x) {
+    while (parent[x] != x) x = parent[x] = parent[parent[x]];
+    return x;
+}
+
 }  // namespace
+
+namespace vorel {
+
+bool aromatic_atom_needs_double_bond(const molecule_t* mol, const atom_t& atom) {
+    const long long hydrogens = atom.h_count >= 0 ? atom.h_count : std::max(atom.implicit_h_count, 0);
+    return kekule_valence(atom) - sigma_bond_sum(mol, atom) - hydrogens >= 1;
+}
+
+std::string format_atom_ranges(const std::vector<int>& atoms) {
+    std::string text;
+    for (size_t k = 0; k < atoms.size();) {
+        size_t end = k;
+        while (end + 1 < atoms.size() && atoms[end + 1] == atoms[end] + 1) ++end;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(atoms[k]);
+        if (end > k) {
+            text += '-';
+            text += std::to_string(atoms[end]);
+        }
+        k = end + 1;
+    }
+    return text;
+}
+
+bool kekulize_aromatic_atoms(molecule_t* mol, std::vector<int>* failed) {
+    const int n = mol->num_atoms;
+    std::vector<int> aromatic_bonds, stray_bonds;
+    for (int j = 0; j < mol->num_bonds; ++j) {
+        const bond_t& b = mol->bonds[j];
+        if (!bond_type_is_aromatic(b.type)) continue;
+        const bool inside = b.atom1 >= 0 && b.atom1 < n && b.atom2 >= 0 && b.atom2 < n &&
+                            mol->atoms[b.atom1].aromatic && mol->atoms[b.atom2].aromatic;
+        (inside ? aromatic_bonds : stray_bonds).push_back(j);
+    }
+    std::vector<int> atoms;
+    for (int i = 0; i < n; ++i) {
+        if (mol->atoms[i].aromatic && aromatic_atom_needs_double_bond(mol, mol->atoms[i])) atoms.push_back(i);
+    }
+    if (aromatic_bonds.empty() && atoms.empty()) {
+        // Nothing to match: flags that no bond backs are dropped.
+        for (int b : stray_bonds) {
+            mol->bonds[b].type = BOND_SINGLE;
+            mol->bonds[b].aromatic = false;
+        }
+        bool changed = !stray_bonds.empty();
+        for (int i = 0; i < n; ++i) {
+            changed = changed || mol->atoms[i].aromatic;
+            mol->atoms[i].aromatic = false;
+        }
+        if (changed) molecule_touch(mol);
+        return true;
+    }
+    // No preference for bonds on cycles is needed: a bond on no cycle (the
+    // bond joining two rings) is in a perfect matching exactly when both
+    // sides have an odd number of atoms to match, so in every one or none.
+    std::vector<int> chosen;
+    if (!match_atoms(mol, atoms, aromatic_bonds, chosen)) {
+        if (failed != nullptr) {
+            // Name every connected aromatic part that has no Kekulé structure.
+            std::vector<int> parent(static_cast<size_t>(n));
+            std::iota(parent.begin(), parent.end(), 0);
+            for (int b : aromatic_bonds) {
+                parent[find_root(parent, mol->bonds[b].atom1)] = find_root(parent, mol->bonds[b].atom2);
+            }
+            std::vector<std::vector<int>> part_atoms(static_cast<size_t>(n)), part_bonds(static_cast<size_t>(n));
+            for (int a : atoms) part_atoms[find_root(parent, a)].push_back(a);
+            for (int b : aromatic_bonds) part_bonds[find_root(parent, mol->bonds[b].atom1)].push_back(b);
+            std::vector<unsigned char> bad(static_cast<size_t>(n), 0);
+            std::vector<int> scratch;
+            for (int r = 0; r < n; ++r) {
+                if (!part_atoms[r].empty() && !match_atoms(mol, part_atoms[r], part_bonds[r], scratch)) {
+                    bad[r] = 1;
+                }
+            }
+            failed->clear();
+            for (int i = 0; i < n; ++i) {
+                if (mol->atoms[i].aromatic && bad[find_root(parent, i)]) failed->push_back(i);
+            }
+        }
+        return false;
+    }
+    std::vector<unsigned char> is_double(static_cast<size_t>(mol->num_bonds), 0);
+    for (int b : chosen) is_double[b] = 1;
+    for (int b : aromatic_bonds) {
+        mol->bonds[b].type = is_double[b] ? BOND_DOUBLE : BOND_SINGLE;
+        mol->bonds[b].aromatic = false;
+    }
+    for (int b : stray_bonds) {
+        mol->bonds[b].type = BOND_SINGLE;
+        mol->bonds[b].aromatic = false;
+    }
+    for (int i = 0; i < n; ++i) {
+        atom_t& atom = mol->atoms[i];
+        atom.aromatic = false;
+        atom.pi_electrons = 0;
+        atom.total_bond_order = 0;
+        for (int k = 0; k < std::clamp(atom.num_neighbors, 0, ATOM_MAX_NEIGHBORS); ++k) {
+            const int b = atom.neighbor_bonds[k];
+            if (b >= 0 && b < mol->num_bonds) atom.total_bond_order += bond_type_int_order(mol->bonds[b].type);
+        }
+    }
+    for (int r = 0; r < mol->num_rings && mol->rings != nullptr; ++r) mol->rings[r].aromatic = false;
+    mol->is_canonical = false;
+    molecule_touch(mol);
+    return true;
+}
+
+}  // namespace vorel
 
 extern "C" {
 

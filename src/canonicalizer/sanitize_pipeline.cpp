@@ -2,6 +2,7 @@
 // and the text-to-text entry point.
 #include "canonicalizer/canon_internal.hpp"
 #include "canonicalizer/molecule_internal.hpp"
+#include "canonicalizer/nitrogen_inversion.hpp"
 #include "utils/c_boundary.hpp"
 #include "canonicalizer/sanitize_internal.hpp"
 #include "utils/text.hpp"
@@ -33,6 +34,9 @@ VOREL_API vorel_status_t molecule_sanitize(molecule_t* mol, const sanitize_optio
     if ((options == nullptr || selected(opts, SANITIZE_VALIDATE)) && (st = molecule_validate(mol)) != VOREL_OK) {
         return fail(st, "Structure validation failed", error_buf, error_buf_size);
     }
+    if (selected(opts, SANITIZE_DISCONNECT_METALS) && (st = molecule_disconnect_metals(mol)) != VOREL_OK) {
+        return fail(st, "Metal disconnection failed", error_buf, error_buf_size);
+    }
     if ((options == nullptr || selected(opts, SANITIZE_UNSALT)) && (st = molecule_unsalt(mol, &opts)) != VOREL_OK) {
         return fail(st, "Salt removal failed", error_buf, error_buf_size);
     }
@@ -60,6 +64,11 @@ VOREL_API vorel_status_t molecule_sanitize(molecule_t* mol, const sanitize_optio
     }
     if (selected(opts, SANITIZE_REMOVE_ISOTOPES) && (st = molecule_remove_isotopes(mol)) != VOREL_OK) {
         return fail(st, "Isotope removal failed", error_buf, error_buf_size);
+    }
+    // A mark on nitrogen that inverts names no stereoisomer; the canonical
+    // text ignores it, and the sanitised molecule does not carry it either.
+    if (vorel::clear_invertible_nitrogen_stereo(mol) < 0) {
+        return fail(VOREL_ERROR_MEMORY, "Stereo removal failed", error_buf, error_buf_size);
     }
     vorel::molecule_touch(mol);
     return VOREL_OK;

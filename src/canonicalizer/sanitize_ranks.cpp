@@ -12,13 +12,31 @@ bool canonical_atom_ranks(const molecule_t* mol, std::vector<int>& ranks, std::v
         void operator()(molecule_t* m) const { molecule_free(m); }
     };
     std::unique_ptr<molecule_t, Free> copy(molecule_clone(mol));
-    if (!copy || molecule_canonicalize(copy.get(), nullptr) != VOREL_OK) return false;
+    if (!copy) return false;
+    // Ranked as the canonical text ranks them: ordinary hydrogen atoms are
+    // hydrogen counts there. Removed hydrogens rank after every other atom.
     try {
-        ranks.resize(static_cast<size_t>(copy->num_atoms));
-        for (int i = 0; i < copy->num_atoms; ++i) ranks[i] = copy->atoms[i].canon_rank;
+        std::vector<int> old_to_new;
+        if (fold_explicit_hydrogens(copy.get(), &old_to_new) != VOREL_OK) return false;
+        if (molecule_canonicalize(copy.get(), nullptr) != VOREL_OK) return false;
+        const int n = mol->num_atoms;
+        ranks.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const int j = old_to_new.empty() ? i : old_to_new[i];
+            ranks[i] = j >= 0 && j < copy->num_atoms ? copy->atoms[j].canon_rank : copy->num_atoms + i;
+        }
         if (in_ring != nullptr) {
-            in_ring->resize(static_cast<size_t>(copy->num_bonds));
-            for (int j = 0; j < copy->num_bonds; ++j) (*in_ring)[j] = copy->bonds[j].in_ring ? 1 : 0;
+            in_ring->assign(static_cast<size_t>(mol->num_bonds), 0);
+            int kept = 0;
+            for (int b = 0; b < mol->num_bonds; ++b) {
+                const bond_t& bond = mol->bonds[b];
+                const bool stays = old_to_new.empty() ||
+                                   (bond.atom1 >= 0 && bond.atom1 < n && bond.atom2 >= 0 && bond.atom2 < n &&
+                                    old_to_new[bond.atom1] >= 0 && old_to_new[bond.atom2] >= 0);
+                if (!stays) continue;
+                if (kept < copy->num_bonds) (*in_ring)[b] = copy->bonds[kept].in_ring ? 1 : 0;
+                ++kept;
+            }
         }
     } catch (...) {
         return false;

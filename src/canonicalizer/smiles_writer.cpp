@@ -9,6 +9,7 @@
 #include "vorel/smiles_writer.h"
 #include "utils/c_boundary.hpp"
 
+#include "canonicalizer/bond_internal.hpp"
 #include "canonicalizer/smiles_writer_internal.hpp"
 #include "canonicalizer/stereo_internal.hpp"
 #include "utils/text.hpp"
@@ -77,6 +78,61 @@ namespace vorel {
 bool has_aromatic_symbol(element_t e) {
     return e == ELEM_B || e == ELEM_C || e == ELEM_N || e == ELEM_O || e == ELEM_P || e == ELEM_S || e == ELEM_Se ||
            e == ELEM_As;
+}
+
+namespace {
+
+// Valences a reader tries, smallest first, for an uncharged organic-subset atom.
+struct ReaderValences {
+    int ours[1];
+    int opensmiles[3];
+    int toolkit[3];
+};
+
+// Zero entries end a list.
+ReaderValences reader_valences(element_t e) {
+    switch (e) {
+        case ELEM_B: return {{3}, {3}, {3}};
+        case ELEM_C: return {{4}, {4}, {4}};
+        case ELEM_N: return {{3}, {3, 5}, {3}};
+        case ELEM_O: return {{2}, {2}, {2}};
+        case ELEM_P: return {{3}, {3, 5}, {3, 5, 7}};
+        case ELEM_S: return {{2}, {2, 4, 6}, {2, 4, 6}};
+        case ELEM_I: return {{1}, {1}, {1, 3, 5}};
+        default: return {{1}, {1}, {1}};  // F, Cl, Br
+    }
+}
+
+// The smallest listed valence at least the bond sum, less the bond sum; 0
+// past the largest.
+template <std::size_t N>
+long long derived_hydrogens(const int (&valences)[N], long long bond_sum) {
+    for (int v : valences) {
+        if (v > 0 && v >= bond_sum) return v - bond_sum;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool unbracketed_reads_back(const molecule_t* mol, int atom_idx, int hydrogens) {
+    const atom_t& a = mol->atoms[atom_idx];
+    if (!element_is_organic_subset(a.element) || a.charge != 0) return false;
+    long long bond_sum = 0;
+    for (int k = 0; k < std::clamp(a.num_neighbors, 0, ATOM_MAX_NEIGHBORS); ++k) {
+        const int b = a.neighbor_bonds[k];
+        if (b < 0 || b >= mol->num_bonds) continue;
+        const bond_type_t type = mol->bonds[b].type;
+        bond_sum += bond_type_int_order(type);
+    }
+    const ReaderValences v = reader_valences(a.element);
+    if (a.aromatic) {
+        const long long first = v.ours[0];
+        if (bond_sum > first) return false;
+        return hydrogens == first - bond_sum - (first > bond_sum ? 1 : 0);
+    }
+    return hydrogens == derived_hydrogens(v.ours, bond_sum) && hydrogens == derived_hydrogens(v.opensmiles, bond_sum) &&
+           hydrogens == derived_hydrogens(v.toolkit, bond_sum);
 }
 
 }  // namespace vorel
@@ -551,19 +607,61 @@ void write_component(Writer& w, int start) {
     }
 }
 
+bool is_tetrahedral_mark(chirality_t c);
+
+// A tetrahedral centre with three neighbours and hydrogens (a sulfoxide, a
+// phosphine, an ammonium without hydrogen): readers disagree on where its
+// lone pair stands when it begins a text, so no text begins with one when
+// another start exists.
+bool poor_start(const Writer& w, int atom) {
+    const atom_t& a = w.mol->atoms[atom];
+    if (!w.options.show_stereo || !is_tetrahedral_mark(a.chirality)) return false;
+    const int hydrogens = a.h_count >= 0 ? a.h_count : std::max(a.implicit_h_count, 0);
+    return clamp_count(a.num_neighbors) + hydrogens == 3;
+}
+
+// The start for the component of `start`: `start` itself, or else the first
+// atom of the order (then by index) in its component that is no poor start.
+int component_start(const Writer& w, int start) {
+    if (!poor_start(w, start)) return start;
+    const int n = w.mol->num_atoms;
+    std::vector<unsigned char> in_component(static_cast<std::size_t>(n), 0);
+    std::vector<int> queue{start};
+    in_component[start] = 1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        for (int e = w.adj_offset[queue[head]]; e < w.adj_offset[queue[head] + 1]; ++e) {
+            const int nb = w.adj[e].atom;
+            if (!in_component[nb]) {
+                in_component[nb] = 1;
+                queue.push_back(nb);
+            }
+        }
+    }
+    if (w.atom_order != nullptr) {
+        for (int k = 0; k < n; ++k) {
+            const int a = w.atom_order[k];
+            if (a >= 0 && a < n && in_component[a] && !poor_start(w, a)) return a;
+        }
+    }
+    for (int a = 0; a < n; ++a) {
+        if (in_component[a] && !poor_start(w, a)) return a;
+    }
+    return start;
+}
+
 // Start atoms: the given order (entries that are not atoms are skipped), then
-// any atom it left out, in index order.
+// any atom it left out, in index order; each component from its start.
 template <typename Visit>
 void for_each_start(Writer& w, Visit visit) {
     const int n = w.mol->num_atoms;
     if (w.atom_order != nullptr) {
         for (int k = 0; k < n; ++k) {
             const int a = w.atom_order[k];
-            if (a >= 0 && a < n && !w.visited[a]) visit(a);
+            if (a >= 0 && a < n && !w.visited[a]) visit(component_start(w, a));
         }
     }
     for (int a = 0; a < n; ++a) {
-        if (!w.visited[a]) visit(a);
+        if (!w.visited[a]) visit(component_start(w, a));
     }
 }
 
@@ -722,18 +820,13 @@ void write_chirality_mark(smiles_writer_t* w, chirality_t c) {
     }
 }
 
-bool needs_brackets(const atom_t& a, const smiles_output_options_t& o) {
+bool needs_brackets(const molecule_t* mol, int idx, const smiles_output_options_t& o) {
+    const atom_t& a = mol->atoms[idx];
     if (o.use_brackets || !element_is_organic_subset(a.element)) return true;
     if (a.isotope > 0 && o.show_isotopes) return true;
     if (a.charge != 0 && o.show_charges) return true;
     if (a.h_count >= 0) return true;
-    if (a.aromatic && a.implicit_h_count > 0 &&
-        (a.element == ELEM_N || a.element == ELEM_O || a.element == ELEM_S)) {
-        return true;
-    }
-    // An aromatic-looking ring atom that no aromatic ring accepted (it gives
-    // no pi electron) has hydrogens a reader would derive differently; state them.
-    if (a.aromatic && a.implicit_h_count > 0 && a.pi_electrons == 0 && a.ring_count > 0) return true;
+    if (!vorel::unbracketed_reads_back(mol, idx, a.implicit_h_count)) return true;
     if (a.chirality != CHIRALITY_NONE && o.show_stereo) return true;
     return a.atom_class > 0 && o.show_atom_class;
 }
@@ -805,7 +898,7 @@ VOREL_API const char* smiles_writer_get_error(const smiles_writer_t* writer) {
 
 VOREL_API bool smiles_atom_needs_brackets(const molecule_t* mol, int atom_idx, const smiles_output_options_t* options) {
     if (mol == nullptr || !valid_atom(mol, atom_idx)) return true;
-    return needs_brackets(mol->atoms[atom_idx], options_or_default(options));
+    return needs_brackets(mol, atom_idx, options_or_default(options));
 }
 
 VOREL_API const char* smiles_get_element_symbol(element_t elem, bool aromatic) {
@@ -849,7 +942,7 @@ VOREL_API vorel_status_t smiles_write_atom(smiles_writer_t* writer, int atom_idx
     const atom_t& a = mol->atoms[atom_idx];
     const smiles_output_options_t& o = w.options;
     const char* symbol = smiles_get_element_symbol(a.element, a.aromatic && o.aromatic_symbols);
-    if (!needs_brackets(a, o)) {
+    if (!needs_brackets(mol, atom_idx, o)) {
         append_text(writer, symbol);
         return VOREL_OK;
     }

@@ -67,17 +67,23 @@ TEST(Aromaticity, KekuleRingsAreJudgedByHueckelRule) {
         {"naphthalene", "C1=CC=C2C=CC=CC2=C1", "aaaaaaaaaa", "1111111111"},
         {"indole", "N1C=CC2=CC=CC=C21", "aaaaaaaaa", "211111111"},
         {"anthracene", "C1=CC=C2C=C3C=CC=CC3=CC2=C1", std::string(14, 'a'), std::string(14, '1')},
-        // The saturated carbon has no ring double bond.
+        // The saturated carbon takes no part.
         {"cyclopentadiene", "C1C=CC=C1", ".....", "00000"},
         {"cyclobutadiene (4 pi)", "C1=CC=C1", "....", "0000"},
         {"cyclooctatetraene (8 pi)", "C1=CC=CC=CC=C1", "........", "00000000"},
-        // Exocyclic double bonds give ring carbons no ring double bond.
+        // An exocyclic C=O keeps its electron: 2-pyridone has 6, the quinone 4.
+        {"2-pyridone", "O=C1C=CC=CN1", ".aaaaaa", "0011112"},
         {"benzoquinone", "O=C1C=CC(=O)C=C1", "........", "00000000"},
+        {"pyrylium", "C1=CC=[O+]C=C1", "aaaaaa", "111111"},
+        {"tropylium (the cation gives 0)", "C1=CC=C[CH+]C=C1", "aaaaaaa", "1111011"},
+        {"cyclopentadienide (the anion gives 2)", "[CH-]1C=CC=C1", "aaaaa", "21111"},
         {"cyclohexane", "C1CCCCC1", "......", "000000"},
-        // Boron is not among C, N, O, P, S.
+        // Boron is not among the elements that can be aromatic.
         {"borinine", "B1C=CC=CC=1", "......", "000000"},
-        // Each fusion atom's double bond lies in the other ring.
-        {"azulene", "C1=CC2=CC=CC=CC2=C1", "..........", "0000000000"},
+        // Neither ring alone has 4n+2 electrons; the two together have 10.
+        {"azulene", "C1=CC2=CC=CC=CC2=C1", "aaaaaaaaaa", "1111111111"},
+        // The five-membered ring with its C=O has 4, and 8 with either benzene.
+        {"fluorenone", "O=C1C2=CC=CC=C2C2=CC=CC=C12", ".." + std::string(12, 'a'), "00" + std::string(12, '1')},
     };
     for (const PerceptionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,29 +93,27 @@ TEST(Aromaticity, KekuleRingsAreJudgedByHueckelRule) {
         EXPECT_TRUE(mol->rings_computed);
         EXPECT_EQ(aromatic_atoms(mol.get()), c.atoms);
         EXPECT_EQ(pi_electrons(mol.get()), c.pi);
-        // Exactly the bonds of aromatic rings get the aromatic type; their
-        // flag keeps recording how they were written.
-        std::vector<bool> in_aromatic_ring(mol->num_bonds, false);
-        for (int r = 0; r < mol->num_rings; ++r) {
-            for (int k = 0; k < mol->rings[r].size; ++k) {
-                if (mol->rings[r].aromatic) in_aromatic_ring[mol->rings[r].bonds[k]] = true;
-            }
-        }
+        // Bonds of aromatic rings get the aromatic type and flag; stored
+        // rings are aromatic exactly when all their bonds are.
         for (int j = 0; j < mol->num_bonds; ++j) {
-            EXPECT_EQ(mol->bonds[j].type == BOND_AROMATIC, in_aromatic_ring[j]) << "bond " << j;
-            EXPECT_FALSE(mol->bonds[j].aromatic) << "bond " << j;
+            EXPECT_EQ(mol->bonds[j].type == BOND_AROMATIC, mol->bonds[j].aromatic) << "bond " << j;
+        }
+        for (int r = 0; r < mol->num_rings; ++r) {
+            bool all = true;
+            for (int k = 0; k < mol->rings[r].size; ++k) all = all && mol->bonds[mol->rings[r].bonds[k]].aromatic;
+            EXPECT_EQ(mol->rings[r].aromatic, all) << "ring " << r;
         }
     }
 }
 
-TEST(Aromaticity, BenzeneInKekuleFormBecomesAromaticWithBondFlagsUnchanged) {
+TEST(Aromaticity, BenzeneInKekuleFormBecomesAromatic) {
     MoleculePtr mol = graph("C1=CC=CC=C1");
     ASSERT_EQ(molecule_perceive_aromaticity(mol.get()), VOREL_OK);
     ASSERT_EQ(mol->num_rings, 1);
     EXPECT_TRUE(mol->rings[0].aromatic);
     for (int j = 0; j < mol->num_bonds; ++j) {
         EXPECT_EQ(mol->bonds[j].type, BOND_AROMATIC);
-        EXPECT_FALSE(mol->bonds[j].aromatic);
+        EXPECT_TRUE(mol->bonds[j].aromatic);
     }
     EXPECT_EQ(aromatic_atoms(mol.get()), "aaaaaa");
 }
@@ -143,99 +147,85 @@ TEST(Aromaticity, FusedKekuleSystemsBecomeAromaticInAnyRingOrder) {
     }
 }
 
-TEST(Aromaticity, RingsWrittenAromaticKeepTheirFlagsAndGetPiElectrons) {
-    const std::vector<PerceptionCase> cases = {
-        {"benzene", "c1ccccc1", "aaaaaa", "111111"},
-        {"pyridine", "n1ccccc1", "aaaaaa", "111111"},
-        // Written aromatic, the nitrogen counts as having pi character.
-        {"pyrrole", "[nH]1cccc1", "aaaaa", "11111"},
-        {"furan", "o1cccc1", "aaaaa", "21111"},
-        // Not C, N, O, P or S: never made aromatic, but kept when written so.
-        {"borinine", "b1ccccc1", "aaaaaa", "011111"},
-        {"phenylcyclohexane", "c1ccccc1C1CCCCC1", "aaaaaa......", "111111000000"},
-    };
-    for (const PerceptionCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        MoleculePtr mol = graph(c.smiles);
-        ASSERT_EQ(molecule_find_rings(mol.get()), VOREL_OK);
-        ASSERT_TRUE(mol->rings[0].aromatic);
-        std::vector<bond_type_t> types;
-        for (int j = 0; j < mol->num_bonds; ++j) types.push_back(mol->bonds[j].type);
-        ASSERT_EQ(molecule_perceive_aromaticity(mol.get()), VOREL_OK);
-        EXPECT_EQ(aromatic_atoms(mol.get()), c.atoms);
-        EXPECT_EQ(pi_electrons(mol.get()), c.pi);
-        for (int j = 0; j < mol->num_bonds; ++j) EXPECT_EQ(mol->bonds[j].type, types[j]) << "bond " << j;
-    }
-}
-
-// The rules read atom flags and bond types as they stand, whoever set them.
-TEST(Aromaticity, RulesReadAtomFlagsAndBondTypes) {
+// The aromatic spelling of a molecule is given a Kekulé structure first, so
+// it is perceived exactly as the Kekulé spelling, whatever its letter case
+// said.
+TEST(Aromaticity, AromaticAndKekuleSpellingsArePerceivedAlike) {
     struct Case {
         const char* name;
-        const char* smiles;
-        void (*prepare)(molecule_t*);
-        bool aromatic;
-        std::string pi;
+        const char* aromatic;
+        const char* kekule;
+        std::string atoms;
     };
     const std::vector<Case> cases = {
-        {"aromatic bond types without flags give pi character", "c1ccccc1",
-         [](molecule_t* m) {
-             for (int i = 0; i < m->num_atoms; ++i) m->atoms[i].aromatic = false;
-             for (int j = 0; j < m->num_bonds; ++j) m->bonds[j].aromatic = false;
-         },
-         true, "111111"},
-        {"ring-aromatic bond types do not", "c1ccccc1",
-         [](molecule_t* m) {
-             for (int i = 0; i < m->num_atoms; ++i) m->atoms[i].aromatic = false;
-             for (int j = 0; j < m->num_bonds; ++j) {
-                 m->bonds[j].aromatic = false;
-                 m->bonds[j].type = BOND_RING_AROMATIC;
-             }
-         },
-         false, "000000"},
-        {"flagged carbons need no ring double bond", "C1=CC=CCC1",
-         [](molecule_t* m) { m->atoms[4].aromatic = m->atoms[5].aromatic = true; }, true, "111111"},
-        {"a flagged nitrogen gives 1 (pyrrole then has 5)", "N1C=CC=C1",
-         [](molecule_t* m) { m->atoms[0].aromatic = true; }, false, "00000"},
-        {"a flagged boron is still not C, N, O, P or S", "B1C=CC=CC=C1",
-         [](molecule_t* m) { m->atoms[0].aromatic = true; }, false, "0000000"},
-        {"phosphorus needs a ring double bond", "P1C=CC=CC=C1", [](molecule_t*) {}, false, "0000000"},
+        {"pyrrole", "[nH]1cccc1", "N1C=CC=C1", "aaaaa"},
+        {"2-pyridone", "O=c1cccc[nH]1", "O=C1C=CC=CN1", ".aaaaaa"},
+        {"coumarin", "O=c1ccc2ccccc2o1", "O=C1C=CC2=CC=CC=C2O1", ".aaaaaaaaaa"},
+        {"azulene with a single fusion bond", "c1ccc2cccc-2cc1", "C1=CC=C2C=CC=C2C=C1", "aaaaaaaaaa"},
+        {"benzoquinone written aromatic", "O=c1ccc(=O)cc1", "O=C1C=CC(=O)C=C1", "........"},
+        {"borinine written aromatic", "b1ccccc1", "B1=CC=CC=C1", "......"},
+        {"biphenyl", "c1ccccc1-c1ccccc1", "C1=CC=CC=C1C1=CC=CC=C1", std::string(12, 'a')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MoleculePtr mol = graph(c.smiles);
-        c.prepare(mol.get());
-        ASSERT_EQ(molecule_find_rings(mol.get()), VOREL_OK);
-        ASSERT_EQ(aromatic_rings(mol.get()), ".");
-        ASSERT_EQ(molecule_perceive_aromaticity(mol.get()), VOREL_OK);
-        EXPECT_EQ(aromatic_rings(mol.get()), c.aromatic ? "a" : ".");
-        EXPECT_EQ(pi_electrons(mol.get()), c.pi);
+        MoleculePtr a = graph(c.aromatic);
+        MoleculePtr k = graph(c.kekule);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(k, nullptr);
+        ASSERT_EQ(molecule_perceive_aromaticity(a.get()), VOREL_OK);
+        ASSERT_EQ(molecule_perceive_aromaticity(k.get()), VOREL_OK);
+        EXPECT_EQ(aromatic_atoms(a.get()), c.atoms);
+        EXPECT_EQ(aromatic_atoms(k.get()), c.atoms);
+        EXPECT_EQ(pi_electrons(a.get()), pi_electrons(k.get()));
+        ASSERT_EQ(a->num_bonds, k->num_bonds);
+        for (int j = 0; j < a->num_bonds; ++j) {
+            EXPECT_EQ(a->bonds[j].type == BOND_AROMATIC, k->bonds[j].type == BOND_AROMATIC) << "bond " << j;
+        }
+        for (int i = 0; i < a->num_atoms; ++i) {
+            EXPECT_EQ(a->atoms[i].implicit_h_count, k->atoms[i].implicit_h_count) << "atom " << i;
+        }
     }
 }
 
-TEST(Aromaticity, PerceptionOnlyAddsAromaticity) {
+// Flags and counts left by anyone are replaced by what the molecule gives.
+TEST(Aromaticity, PerceptionReplacesStaleFlags) {
     MoleculePtr mol = graph("C1=CC=CC=C1C1CCCCC1");
-    mol->atoms[0].pi_electrons = 2;  // an existing count is kept
-    mol->atoms[8].aromatic = true;   // flags outside aromatic rings stay
+    mol->atoms[0].pi_electrons = 2;
+    mol->atoms[8].aromatic = true;
     mol->bonds[8].aromatic = true;
     ASSERT_EQ(molecule_perceive_aromaticity(mol.get()), VOREL_OK);
-    EXPECT_EQ(aromatic_atoms(mol.get()), "aaaaaa..a...");
-    EXPECT_EQ(pi_electrons(mol.get()), "211111000000");
-    EXPECT_TRUE(mol->bonds[8].aromatic);
+    EXPECT_EQ(aromatic_atoms(mol.get()), "aaaaaa......");
+    EXPECT_EQ(pi_electrons(mol.get()), "111111000000");
+    EXPECT_FALSE(mol->bonds[8].aromatic);
     EXPECT_EQ(aromatic_rings(mol.get()), "a.");
 }
 
-TEST(Aromaticity, StaleRingsAreFoundFirst) {
+// The rings judged do not come from the stored list, which only receives
+// the flags: an emptied list changes nothing but the stored flags.
+TEST(Aromaticity, RingsAreJudgedWhateverTheStoredList) {
     MoleculePtr mol = graph("C1=CC=CC=C1");
     ASSERT_EQ(molecule_find_rings(mol.get()), VOREL_OK);
-    mol->num_rings = 0;  // with current rings, perception trusts the list
+    mol->num_rings = 0;
     ASSERT_EQ(molecule_perceive_aromaticity(mol.get()), VOREL_OK);
-    EXPECT_EQ(aromatic_atoms(mol.get()), "......");
+    EXPECT_EQ(aromatic_atoms(mol.get()), "aaaaaa");
 
     mol->rings_computed = false;
     ASSERT_EQ(molecule_perceive_aromaticity(mol.get()), VOREL_OK);
     EXPECT_EQ(mol->num_rings, 1);
-    EXPECT_EQ(aromatic_atoms(mol.get()), "aaaaaa");
+    EXPECT_EQ(aromatic_rings(mol.get()), "a");
+}
+
+// A ring too large for a ring record is still judged: 102 electrons.
+TEST(Aromaticity, RingsOfAnySizeAreJudged) {
+    MoleculePtr mol = graph("C1=C" + [] {
+        std::string s;
+        for (int k = 0; k < 50; ++k) s += "C=C";
+        return s;
+    }() + "1");
+    ASSERT_NE(mol, nullptr);
+    ASSERT_EQ(mol->num_atoms, 102);
+    ASSERT_EQ(molecule_perceive_aromaticity(mol.get()), VOREL_OK);
+    EXPECT_EQ(aromatic_atoms(mol.get()), std::string(102, 'a'));
 }
 
 TEST(SimpleAromaticityRules, CountPiElectronsPerElement) {

@@ -259,9 +259,12 @@ INSTANTIATE_TEST_SUITE_P(
         ImplicitHCase{"ring_single_counts_one", ELEM_C, 0, -1, false, 0, {BOND_RING_SINGLE, BOND_SINGLE}, 2},
         ImplicitHCase{"benzene_carbon", ELEM_C, 0, -1, true, 1, {BOND_AROMATIC, BOND_AROMATIC}, 1},
         ImplicitHCase{"pyridine_nitrogen", ELEM_N, 0, -1, true, 1, {BOND_AROMATIC, BOND_RING_AROMATIC}, 0},
-        ImplicitHCase{"pyrrole_nitrogen", ELEM_N, 0, -1, true, 2, {BOND_AROMATIC, BOND_AROMATIC}, 1},
+        // Unbracketed, an aromatic nitrogen with two ring bonds takes the
+        // double bond; pyrrole's hydrogen is written ("[nH]").
+        ImplicitHCase{"aromatic_nitrogen_two_bonds", ELEM_N, 0, -1, true, 2, {BOND_AROMATIC, BOND_AROMATIC}, 0},
         ImplicitHCase{"furan_oxygen", ELEM_O, 0, -1, true, 2, {BOND_AROMATIC, BOND_AROMATIC}, 0},
-        ImplicitHCase{"aromatic_no_pi", ELEM_C, 0, -1, true, 0, {BOND_AROMATIC, BOND_AROMATIC}, 2},
+        // The count follows the valence, not the recorded pi electrons.
+        ImplicitHCase{"aromatic_carbon_whatever_pi", ELEM_C, 0, -1, true, 0, {BOND_AROMATIC, BOND_AROMATIC}, 1},
         ImplicitHCase{"ammonium", ELEM_N, +1, -1, false, 0, {BOND_SINGLE, BOND_SINGLE, BOND_SINGLE}, 1},
         ImplicitHCase{"sulfone_first_valence_only", ELEM_S, 0, -1, false, 0,
                       {BOND_DOUBLE, BOND_DOUBLE, BOND_SINGLE, BOND_SINGLE}, 0},

@@ -211,4 +211,24 @@ TEST(Canon, LargeInputsAreWrittenWithoutRecursion) {
     EXPECT_EQ(back->num_rings, 149);
 }
 
+TEST(Canon, AtomMapsOnRequest) {
+    canon_options_t keep = CANON_OPTIONS_DEFAULT;
+    keep.remove_atom_maps = false;
+    // Dropped by default, and then they change nothing.
+    EXPECT_EQ(canonical("[*:1]C(=O)N[*:2]"), canonical("[*]C(=O)N[*]"));
+    EXPECT_EQ(canonical("[CH3:7]CO"), canonical("CCO"));
+    // Kept: every spelling of one mapping gives one text, which reads back to itself.
+    const std::string mapped = canonical("[*:1]C(=O)N[*:2]", &keep);
+    EXPECT_NE(mapped.find("[*:1]"), std::string::npos) << mapped;
+    EXPECT_NE(mapped.find("[*:2]"), std::string::npos) << mapped;
+    EXPECT_EQ(canonical("[*:2]NC(=O)[*:1]", &keep), mapped);
+    EXPECT_EQ(canonical("O=C([*:1])N[*:2]", &keep), mapped);
+    EXPECT_EQ(canonical(mapped, &keep), mapped);
+    // Different mappings of one graph are different texts.
+    EXPECT_NE(canonical("[*:2]C(=O)N[*:1]", &keep), mapped);
+    EXPECT_NE(canonical("[CH3:1]C[CH3:2]", &keep), canonical("[CH3:2]C[CH3:2]", &keep));
+    EXPECT_EQ(canonical("[CH3:1]C[CH3:2]", &keep), canonical("[CH3:2]C[CH3:1]", &keep));
+    EXPECT_EQ(canonical("[CH3:1]C[CH3:2]", &CANON_OPTIONS_STRICT), canonical("[CH3:1]C[CH3:2]", &keep));
+}
+
 }  // namespace

@@ -81,7 +81,9 @@ TEST(Parser, AromaticInputAndJoiningBonds) {
     MoleculePtr linked = parse("c1ccccc1-c1ccccc1");
     ASSERT_NE(biphenyl, nullptr);
     ASSERT_NE(linked, nullptr);
-    EXPECT_EQ(biphenyl->bonds[6].type, BOND_AROMATIC);
+    // Typed aromatic as read, the joining bond lies on no ring: perceived,
+    // it is the single bond that "-" states.
+    EXPECT_EQ(biphenyl->bonds[6].type, BOND_SINGLE);
     EXPECT_EQ(linked->bonds[6].type, BOND_SINGLE);
     EXPECT_EQ(biphenyl->num_rings, 2);
 }

@@ -17,7 +17,7 @@ struct ParseCase {
 
 TEST(SanitizeParseFlags, NamesPresetsAndErrors) {
     const ParseCase cases[] = {
-        {"Complete", VOREL_OK, 395},
+        {"Complete", VOREL_OK, 1419},  // the steps below plus disconnect-metals
         {"standard", VOREL_OK, 258},
         {"MINIMAL", VOREL_OK, 256},
         {"all", VOREL_OK, 65535},
@@ -28,6 +28,8 @@ TEST(SanitizeParseFlags, NamesPresetsAndErrors) {
         {"remove-h", VOREL_OK, 64},
         {"REMOVEH", VOREL_OK, 64},
         {"remove-stereo,removeisotopes", VOREL_OK, 48},
+        {"disconnect-metals", VOREL_OK, 1024},
+        {"Disconnect_Metals,unsalt", VOREL_OK, 1025},
         {"normalize,validate,cleanup", VOREL_OK, 896},
         {"", VOREL_OK, 0},
         {"unsalt,bogus", VOREL_ERROR_INVALID_INPUT, 1},
@@ -52,9 +54,11 @@ TEST(SanitizeFlagsToString, NamesInBitOrder) {
         {0, "none"},
         {65535, "all"},
         {5, "unsalt,kekulize"},
-        {1024, ""},
+        {1024, "disconnect-metals"},
+        {2048, ""},
         {258, "aromatize,validate"},
         {395, "unsalt,aromatize,neutralize,normalize,validate"},
+        {1419, "unsalt,aromatize,neutralize,normalize,validate,disconnect-metals"},
         {1023, "unsalt,aromatize,kekulize,neutralize,remove-stereo,remove-isotopes,remove-h,normalize,validate,cleanup"},
     };
     for (const auto& [flags, text] : cases) {
@@ -65,7 +69,7 @@ TEST(SanitizeFlagsToString, NamesInBitOrder) {
         sanitize_flags_t back;
         if (flags != 0 && flags != 65535) {
             ASSERT_EQ(sanitize_parse_flags(buf, &back), VOREL_OK);
-            EXPECT_EQ(static_cast<unsigned>(back), flags & 1023u);
+            EXPECT_EQ(static_cast<unsigned>(back), flags & 2047u);
         }
     }
 }
@@ -105,7 +109,7 @@ TEST(SanitizeParseFlags, ParsesOnManyThreadsAtOnce) {
 
 TEST(SanitizeOptions, Presets) {
     const sanitize_options_t& d = SANITIZE_OPTIONS_DEFAULT;
-    EXPECT_EQ(d.flags, 395);
+    EXPECT_EQ(d.flags, 1419);
     EXPECT_FALSE(d.keep_all_organic);
     EXPECT_EQ(d.min_fragment_atoms, 3);
     EXPECT_TRUE(d.remove_water && d.neutralize_acids && d.neutralize_bases && d.preserve_quaternary_n);

@@ -161,6 +161,36 @@ TEST(Unsalt, DefaultOptions) {
     }
 }
 
+TEST(Unsalt, KnownCounterIonsAndSolventsGoBeforeSize) {
+    const UnsaltCase cases[] = {
+        {"CCCCN.OC(=O)C(F)(F)F", "CCCCN"},                                   // trifluoroacetate
+        {"CCCCN.[O-]C(=O)C(F)(F)F", "CCCCN"},                                // charged spelling
+        {"NC(N)=N.OC(O)=O", "NC(N)=N"},                                      // carbonate
+        {"Cl.CN(C)CCCN1c2ccccc2CCc2ccccc21", "CN(C)CCCN1c2ccccc2CCc2ccccc21"},  // hydrochloride
+        {"[Cl-].C[NH+](C)CCCN1c2ccccc2CCc2ccccc21", "C[NH+](C)CCCN1c2ccccc2CCc2ccccc21"},
+        {"[Na+].CC(C)Cc1ccc(C(C)C(=O)[O-])cc1", "CC(C)Cc1ccc(C(C)C(=O)[O-])cc1"},  // sodium salt
+        {"CS(=O)(=O)[O-].CS(=O)(=O)[O-].C[NH2+]CC[NH2+]C", "C[NH2+]CC[NH2+]C"},  // bis-mesylate
+        {"CCCCN.CC1=CC=C(C=C1)S([O-])(=O)=O", "CCCCN"},                      // tosylate, Kekule spelling
+        {"CCCC(CCC)C(=O)O.CNC[C@H](O)[C@@H](O)[C@H](O)[C@H](O)CO", "CCCC(CCC)C(=O)O"},  // meglumine
+        {"CCN.OC(=O)CC(O)(CC(=O)O)C(=O)O", "CCN"},                           // citrate
+        {"OC(=O)/C=C\\C(=O)O.CCN", "CCN"},                                   // maleate
+        {"OC(=O)/C=C/C(=O)O.CCN", "CCN"},                                    // fumarate
+        {"O.O.CC(=O)Nc1ccc(O)cc1", "CC(=O)Nc1ccc(O)cc1"},                    // hydrate
+        {"c1ccccc1.CC(N)=O", "CC(N)=O"},                                     // solvate, solvent larger
+        {"CC(=O)Nc1ccc(O)cc1.CC(=O)Oc1ccccc1C(=O)O", "CC(=O)Oc1ccccc1C(=O)O"},  // two drugs: the larger
+        {"CC(=O)[O-].[Na+]", "CC(=O)[O-]"},                                  // all listed: old rule
+        {"CCO.O", "CCO"},
+        {"[Zn+2].CC(=O)[O-].CC(=O)[O-]", "CC(=O)[O-]"},                      // zinc stays a counter-ion
+        {"[Fe+2].c1cc[cH-]c1.c1cc[cH-]c1.Cl", "[Fe+2].c1cc[cH-]c1.c1cc[cH-]c1"},  // ionic ferrocene stays whole
+    };
+    for (const UnsaltCase& c : cases) {
+        auto mol = parse(c.smiles);
+        ASSERT_TRUE(mol) << c.smiles;
+        ASSERT_EQ(molecule_unsalt(mol.get(), nullptr), VOREL_OK) << c.smiles;
+        EXPECT_EQ(write(mol.get()), canonical(c.parent)) << c.smiles;
+    }
+}
+
 TEST(Unsalt, OptionsChangeTheCandidates) {
     sanitize_options_t keep_water = SANITIZE_OPTIONS_DEFAULT;
     keep_water.remove_water = false;
@@ -171,9 +201,13 @@ TEST(Unsalt, OptionsChangeTheCandidates) {
     sanitize_options_t inorganic = SANITIZE_OPTIONS_DEFAULT;
     inorganic.keep_all_organic = true;
     inorganic.min_fragment_atoms = 1;
+    mol = parse("NS(N)(=O)=O.C");
+    ASSERT_EQ(molecule_unsalt(mol.get(), &inorganic), VOREL_OK);
+    EXPECT_EQ(write(mol.get()), canonical("NS(N)(=O)=O"));
+    // Sulfuric acid is a salt-forming acid of the table: set aside first.
     mol = parse("O=S(=O)(O)O.C");
     ASSERT_EQ(molecule_unsalt(mol.get(), &inorganic), VOREL_OK);
-    EXPECT_EQ(write(mol.get()), canonical("O=S(=O)(O)O"));
+    EXPECT_EQ(write(mol.get()), "C");
 }
 
 TEST(Unsalt, TiesDoNotDependOnInputOrder) {

@@ -104,12 +104,19 @@ TEST(ExplicitHydrogens, NeverEmptiesAMolecule) {
 }
 
 TEST(ExplicitHydrogens, DefaultModeKeepsWrittenHydrogens) {
-    // The parser records a stereo neighbour for every bonded atom, so only
-    // hydrogens without bonds and those the library added qualify.
+    // Ordinary hydrogens go; isotopes, charged hydrogens, H2, hydrogens
+    // carrying a double bond's direction mark stay. A chirality mark is
+    // re-expressed for the hydrogen count.
     const std::pair<const char*, const char*> cases[] = {
-        {"[H]OC", "[H]OC"},
-        {"CO.[H+]", "CO"},
+        {"[H]OC", "OC"},
+        {"[H]OC([H])([H])C", "OCC"},
+        {"CO.[H+]", "CO.[H+]"},
         {"[2H]OC.[2H+]", "[2H]OC.[2H+]"},
+        {"[H][H].C[H]", "[H][H].C"},
+        {"[C@@]([H])(F)(Cl)Br", "[C@@H](F)(Cl)Br"},
+        {"F[C@]([H])(Cl)Br", "F[C@H](Cl)Br"},
+        {"[H]/C(F)=C/F", "[H]/C(F)=C/F"},
+        {"[H]n1cccc1", "c1cc[nH]c1"},
     };
     for (const auto& [input, expected] : cases) {
         auto mol = parse(input);
@@ -119,10 +126,9 @@ TEST(ExplicitHydrogens, DefaultModeKeepsWrittenHydrogens) {
     auto added = parse("C[C@H](N)O");
     ASSERT_EQ(molecule_add_explicit_h(added.get()), VOREL_OK);
     ASSERT_EQ(molecule_remove_explicit_h(added.get(), nullptr), VOREL_OK);
-    // The hydrogen on the stereocentre stays; the methyl, amino and hydroxy
-    // hydrogens go.
-    EXPECT_EQ(added->num_atoms, 5);
-    EXPECT_EQ(write(added.get()), canonical("C[C@](N)(O)[H]"));
+    // Every added hydrogen goes again, the stereocentre's included.
+    EXPECT_EQ(added->num_atoms, 4);
+    EXPECT_EQ(write(added.get()), canonical("C[C@H](N)O"));
 }
 
 TEST(StereoAndIsotopes, MarksAreRemoved) {

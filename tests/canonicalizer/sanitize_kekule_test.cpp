@@ -104,7 +104,9 @@ TEST(Kekulize, NoAromaticBondIsSuccess) {
 
 TEST(Kekulize, NoSolutionLeavesTheMoleculeUnchanged) {
     for (const char* smiles : {"c1cccc1", "c1ccccc1c1cccc1", "c1cc[nH]cc1"}) {
-        auto mol = parse(smiles);
+        // The reader refuses these; as bare graphs they reach the step.
+        auto mol = vorel_test::graph(smiles);
+        ASSERT_NE(mol, nullptr) << smiles;
         const std::string before = vorel_test::describe(mol.get());
         EXPECT_EQ(molecule_kekulize(mol.get()), VOREL_ERROR_INVALID_INPUT) << smiles;
         EXPECT_EQ(vorel_test::describe(mol.get()), before) << smiles;

@@ -49,7 +49,7 @@ TEST(SmilesSanitize, Examples) {
         {"[13CH3]C(=O)[O-].[Na+]", "all", "CC(=O)O"},
         {"F/C=C/F", "remove-stereo", "FC=CF"},
         {"[2H]C", "remove-isotopes", "[H]C"},
-        {"C.[H+]", "remove-h", "C"},
+        {"C.[H+]", "remove-h", "C.[H+]"},  // a proton is no hydrogen of an atom
     };
     for (const Case& c : cases) {
         const std::string out = sanitized(c.smiles, flags_of(c.flags));
@@ -68,8 +68,9 @@ TEST(SmilesSanitize, Messages) {
     EXPECT_EQ(error, "Unclosed ring 1");
     EXPECT_EQ(sanitized("", flags_of("complete"), &error), "(null)");
     EXPECT_EQ(error, "SMILES generation failed");
+    // Lower-case atoms without a Kekulé structure are refused on reading.
     EXPECT_EQ(sanitized("c1cccc1", SANITIZE_KEKULIZE, &error), "(null)");
-    EXPECT_EQ(error, "Kekulization failed");
+    EXPECT_EQ(error, "Cannot find a Kekul\u00e9 structure for the aromatic atoms at positions 0-4");
     EXPECT_EQ(sanitized("[H+].[H-]", SANITIZE_UNSALT, &error), "(null)");
     EXPECT_EQ(error, "Salt removal failed");
 

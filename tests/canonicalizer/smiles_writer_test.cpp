@@ -192,7 +192,7 @@ TEST(SmilesWriter, WritesMoleculesInIndexOrder) {
         {"c1ccccc1", "c1ccccc1", nullptr},
         {"c1ccccc1", "C1CCCCC1", no_aromatic_symbols},  // aromatic bonds between aromatic atoms are never written
         {"c1ccccc1-c1ccccc1", "c1ccccc1-c2ccccc2", nullptr},  // an explicit single bond between aromatic atoms
-        {"c1ccccc1c1ccccc1", "c1ccccc1c2ccccc2", nullptr},    // read without "-", the bond is aromatic
+        {"c1ccccc1c1ccccc1", "c1ccccc1-c2ccccc2", nullptr},    // read without "-", the bond on no ring is single
         {"C1CC1C1CC1", "C1CC1C2CC2", nullptr},                // never one number twice
         {"C=1CCCC1", "C1CCCC=1", nullptr},                    // the symbol stands at the closing digit
         {"C#1CCCCCCC1", "C1CCCCCCC#1", nullptr},
@@ -418,11 +418,12 @@ TEST(SmilesWriter, WhenAtomsNeedBrackets) {
         if (c.adjust != nullptr) c.adjust(options);
         EXPECT_EQ(smiles_atom_needs_brackets(mol.get(), c.atom, &options), c.brackets);
     }
-    // An aromatic ring atom that gives no pi electron states its hydrogens.
+    // An aromatic atom whose hydrogens are not those of its Kekulé double
+    // bond states them.
     MoleculePtr ring = must_parse("c1ccccc1");
     ASSERT_NE(ring, nullptr);
     EXPECT_FALSE(smiles_atom_needs_brackets(ring.get(), 0, nullptr));
-    ring->atoms[0].pi_electrons = 0;
+    ring->atoms[0].implicit_h_count = 2;
     EXPECT_TRUE(smiles_atom_needs_brackets(ring.get(), 0, nullptr));
 
     // Options that decide alone, on an atom whose H count is derived.
@@ -815,6 +816,7 @@ TEST(SmilesWriter, InconsistentRecordsAreNeverReadOutOfBounds) {
     WriterPtr early(smiles_writer_create(growing.get(), nullptr));
     ASSERT_NE(early, nullptr);
     for (int i = 0; i < 200; ++i) molecule_add_bond(growing.get(), molecule_add_atom(growing.get(), ELEM_C), i + 1, BOND_SINGLE);
+    molecule_calc_implicit_h(growing.get());
     ASSERT_EQ(smiles_writer_write(early.get()), VOREL_OK);
     EXPECT_EQ(std::string(smiles_writer_get_smiles(early.get())), std::string(202, 'C'));
 }

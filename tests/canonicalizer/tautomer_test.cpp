@@ -318,7 +318,8 @@ TEST(TautomerBonds, AssignsOneDoubleBondWhereNeededOrFails) {
     for (const Case& c : {Case{"c1ccccc1", true, 3}, Case{"c1cc[nH]c1", true, 2}, Case{"c1c[nH]cn1", true, 2},
                           Case{"c1cscn1", true, 2}, Case{"c1cocn1", true, 2}, Case{"C[n+]1ccccc1", true, 3},
                           Case{"c1cccc1", false, 0}, Case{acene(60), true, 121}}) {
-        auto mol = parse(c.smiles);
+        // The reader refuses "c1cccc1"; as a bare graph it reaches the planner.
+        auto mol = c.solvable ? parse(c.smiles) : vorel_test::graph(c.smiles);
         ASSERT_TRUE(mol) << c.smiles;
         const auto plan = vorel::plan_bonds(mol.get(), {}, vorel::HydrogenShift{});
         ASSERT_EQ(plan.has_value(), c.solvable) << c.smiles;

@@ -74,6 +74,17 @@ def test_options_drop_stereo_and_isotopes(smiles, option, mark):
     assert Molecule(smiles).canonical_smiles(**{option: False}) == without
 
 
+def test_atom_maps_are_kept_on_request():
+    assert pyvorel.canonicalize("[*:1]C(=O)N[*:2]") == pyvorel.canonicalize("[*]C(=O)N[*]")
+    kept = pyvorel.canonicalize("[*:1]C(=O)N[*:2]", atom_maps=True)
+    assert "[*:1]" in kept and "[*:2]" in kept
+    assert pyvorel.canonicalize("[*:2]NC(=O)[*:1]", atom_maps=True) == kept
+    assert pyvorel.canonicalize("[*:2]C(=O)N[*:1]", atom_maps=True) != kept
+    with Molecule("[*:2]NC(=O)[*:1]") as mol:
+        assert mol.canonical_smiles(atom_maps=True) == kept
+        assert mol.to_smiles(atom_maps=True) == kept
+
+
 @pytest.mark.parametrize("smiles,message,position", BAD_SMILES)
 def test_errors_carry_message_and_position(smiles, message, position):
     for call in (pyvorel.validate, pyvorel.canonicalize, Molecule):

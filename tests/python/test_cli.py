@@ -117,6 +117,15 @@ def test_gzip_input_and_options(run_vorel, tmp_path):
         pyvorel.canonicalize(s, stereo=False, isotopes=False) for s in ("N[C@@H](C)C(=O)O", "[13CH3]CO")]
 
 
+def test_atom_maps_flag(run_vorel, tmp_path):
+    (tmp_path / "in.smi").write_text("[*:1]C(=O)N[*:2] mapped\n")
+    kept = run_vorel("canon", "--atom-maps", "in.smi")
+    dropped = run_vorel("canon", "in.smi")
+    assert kept.returncode == dropped.returncode == 0, kept.stderr
+    assert rows(kept.stdout)[1][2] == pyvorel.canonicalize("[*:1]C(=O)N[*:2]", atom_maps=True)
+    assert rows(dropped.stdout)[1][2] == pyvorel.canonicalize("[*:1]C(=O)N[*:2]")
+
+
 def test_threads_do_not_change_the_output(run_vorel, zinc_slice, tmp_path):
     smiles = zinc_slice[:2000]
     (tmp_path / "zinc.smi").write_text("".join(f"{s}\tm{i}\n" for i, s in enumerate(smiles)))

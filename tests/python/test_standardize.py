@@ -15,7 +15,7 @@ from pyvorel._vorel_ffi import ffi, lib
 def test_binding_exposes_the_sanitize_and_tautomer_entry_points():
     assert (lib.SANITIZE_UNSALT, lib.SANITIZE_VALIDATE, lib.SANITIZE_CLEANUP, lib.SANITIZE_ALL) == (1, 256, 512, 65535)
     out = ffi.new("sanitize_flags_t *")
-    assert lib.sanitize_parse_flags(b"Complete", out) == lib.VOREL_OK and out[0] == 395
+    assert lib.sanitize_parse_flags(b"Complete", out) == lib.VOREL_OK and out[0] == 1419
     err = ffi.new("char[]", 256)
     text = lib.smiles_sanitize(b"CC(=O)[O-].[Na+]", 395, err, 256)
     assert ffi.string(text).decode() == pyvorel.canonicalize("CC(=O)O")
@@ -29,7 +29,7 @@ def test_binding_exposes_the_sanitize_and_tautomer_entry_points():
 @pytest.mark.parametrize(
     "flags, expected",
     [
-        ("Complete", 395),
+        ("Complete", 1419),
         ("standard", 258),
         (" unsalt , Neutralize ", 9),
         ("unsalt,,kekulize", 5),
