@@ -24,17 +24,21 @@ cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
-step "thread sanitizer: concurrent parsing and descriptors"
+step "thread sanitizer: concurrent parsing, canonicalisation, sanitize, tautomers and descriptors"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_TSAN=ON -DVOREL_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan -j "$JOBS" --target thread_safety_test registry_test
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/thread_safety_test
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/registry_test --gtest_filter='*Thread*'
 
-step "fuzzing the SMILES reader and the sanitizer, at most ${FUZZ_SECONDS}s each"
+step "fuzzing the reader, sanitizer, large-molecule canonicalisation, descriptors and tautomers, at most ${FUZZ_SECONDS}s each"
 # A fixed seed and run count make the run repeatable: what passes here passes
-# in CI. Explore new inputs with fuzz/run_fuzz.sh alone (random seed).
+# in CI. Explore new inputs with fuzz/run_fuzz.sh alone (random seed), or
+# fuzz/long_run.sh for long runs of every target.
 FUZZ_FLAGS="-seed=20261212 -runs=60000" bash fuzz/run_fuzz.sh build-fuzz "$FUZZ_SECONDS"
 FUZZER=sanitize_fuzzer FUZZ_FLAGS="-seed=20261212 -runs=15000" bash fuzz/run_fuzz.sh build-fuzz "$FUZZ_SECONDS"
+FUZZER=canon_large_fuzzer FUZZ_FLAGS="-seed=20261212 -runs=300" bash fuzz/run_fuzz.sh build-fuzz "$FUZZ_SECONDS"
+FUZZER=descriptors_fuzzer FUZZ_FLAGS="-seed=20261212 -runs=3000" bash fuzz/run_fuzz.sh build-fuzz "$FUZZ_SECONDS"
+FUZZER=tautomer_fuzzer FUZZ_FLAGS="-seed=20261212 -runs=3000" bash fuzz/run_fuzz.sh build-fuzz "$FUZZ_SECONDS"
 
 step "python package pyvorel and its tests"
 PIP_DISABLE_PIP_VERSION_CHECK=1 PIP_ROOT_USER_ACTION=ignore PIP_BREAK_SYSTEM_PACKAGES=1 \

@@ -33,6 +33,8 @@ int main(void) {
     if (mol != NULL) {
         check(mol->num_atoms == 7 && mol->num_bonds == 7 && mol->num_rings == 1, "phenol graph");
         check(mol->rings[0].aromatic && mol->atoms[6].implicit_h_count == 1, "phenol perception");
+        check(molecule_get_bond_ring_id(mol, 0, 0) == 0 && molecule_get_bond_ring_id(mol, 6, 0) == -1,
+              "bond ring membership");
         molecule_free(mol);
     }
 

@@ -4,6 +4,7 @@
  * Bonds are plain fixed-size records stored by value in a molecule's bond
  * array and addressed by index. The record carries, besides the chemistry,
  * the slots later stages fill: ring membership and the SMILES direction mark.
+ * The indices of the rings containing a bond are kept by the molecule.
  *
  * Records are not synchronised; the lookup tables behind the type helpers are
  * constant and shared safely between threads. Every function accepts null
@@ -34,8 +35,6 @@ typedef enum stereo_ez_t {
     STEREO_TRANS = 2
 } stereo_ez_t;
 
-#define BOND_MAX_RINGS 1000
-
 typedef struct bond_t {
     int atom1;                 /* atom written first */
     int atom2;
@@ -48,8 +47,8 @@ typedef struct bond_t {
     int index;                 /* the bond's own index */
     int canon_idx;
     bool visited;              /* scratch flag for traversals */
-    int ring_ids[BOND_MAX_RINGS]; /* rings containing the bond; entries past num_rings are meaningless */
-    int num_rings;
+    int num_rings;             /* stored rings containing the bond; which ones:
+                                  molecule_get_bond_ring_ids */
 } bond_t;
 
 /* Zeroes the record, then sets atom1, atom2, type, aromatic (type is

@@ -57,6 +57,13 @@ struct molecule_t {
     char error_msg[MOLECULE_ERROR_SIZE];
     uint64_t serial;           /* identity: a new process-wide number on creation and on every
                                   change made through the library (caches key on it) */
+    /* Ring membership of bonds, filled with the rings: the rings containing
+       bond j are bond_ring_ids[bond_ring_offsets[j] .. bond_ring_offsets[j+1])
+       in ring order, for j below bond_ring_bonds. Read it through
+       molecule_get_bond_ring_ids. */
+    int* bond_ring_offsets;    /* bond_ring_bonds + 1 entries, or null */
+    int* bond_ring_ids;        /* or null */
+    int bond_ring_bonds;
 };
 
 #ifndef VOREL_MOLECULE_T_DECLARED
@@ -105,6 +112,16 @@ VOREL_API const bond_t* molecule_get_bond_const(const molecule_t* mol, int idx);
 VOREL_API int molecule_get_bond_index(const molecule_t* mol, int atom1, int atom2);
 VOREL_API bond_t* molecule_get_bond_between(molecule_t* mol, int atom1, int atom2);
 VOREL_API const bond_t* molecule_get_bond_between_const(const molecule_t* mol, int atom1, int atom2);
+
+/* The rings containing a bond, in ring order: a pointer into the molecule to
+ * *count ring indices, valid until the rings are found again or the molecule
+ * changes size. Null with *count 0 for a bond in no ring, a bond added since
+ * the rings were found, an index out of range or a null molecule. count may
+ * be null. */
+VOREL_API const int* molecule_get_bond_ring_ids(const molecule_t* mol, int bond_idx, int* count);
+
+/* The k-th ring containing the bond (k from 0), or -1. */
+VOREL_API int molecule_get_bond_ring_id(const molecule_t* mol, int bond_idx, int k);
 
 /* The last error message, or "NULL molecule" for a null molecule. */
 VOREL_API const char* molecule_get_error(const molecule_t* mol);

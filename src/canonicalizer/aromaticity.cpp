@@ -4,6 +4,7 @@
 // in aromatic_model.cpp. The ring_finder_* routines below it are a simpler
 // public rule set over the stored rings that the library itself does not use.
 #include "canonicalizer/molecule_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/ring_finder_internal.hpp"
 
 #include "canonicalizer/aromaticity_internal.hpp"
@@ -34,7 +35,7 @@ int rings_in_use(const molecule_t* mol) {
 
 extern "C" {
 
-VOREL_API vorel_status_t molecule_perceive_aromaticity(molecule_t* mol) {
+VOREL_API vorel_status_t molecule_perceive_aromaticity(molecule_t* mol) try {
     const vorel_status_t status = ensure_rings(mol, molecule_find_rings);
     if (status != VOREL_OK) return status;
     vorel::molecule_touch(mol);
@@ -44,6 +45,8 @@ VOREL_API vorel_status_t molecule_perceive_aromaticity(molecule_t* mol) {
         return VOREL_ERROR_MEMORY;
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API int ring_finder_count_pi_electrons(const molecule_t* mol, const ring_t* ring) {
@@ -76,7 +79,7 @@ VOREL_API bool ring_finder_is_aromatic_ring(const molecule_t* mol, const ring_t*
     return huckel(ring_finder_count_pi_electrons(mol, ring));
 }
 
-VOREL_API vorel_status_t ring_finder_perceive_aromaticity(molecule_t* mol) {
+VOREL_API vorel_status_t ring_finder_perceive_aromaticity(molecule_t* mol) try {
     const vorel_status_t status = ensure_rings(mol, ring_finder_sssr);
     if (status != VOREL_OK) return status;
 
@@ -99,6 +102,8 @@ VOREL_API vorel_status_t ring_finder_perceive_aromaticity(molecule_t* mol) {
         }
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 }  // extern "C"

@@ -55,8 +55,7 @@ void bond_init_header(bond_t* bond, int atom1, int atom2, bond_type_t type) {
 }
 
 void bond_copy_used(bond_t* dest, const bond_t* src) {
-    std::memcpy(dest, src, offsetof(bond_t, ring_ids) + sizeof(int) * static_cast<std::size_t>(src->num_rings));
-    dest->num_rings = src->num_rings;
+    *dest = *src;
 }
 
 }  // namespace vorel

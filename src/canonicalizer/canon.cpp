@@ -1,9 +1,11 @@
 // Canonicalisation context, canonical order and the canonical-SMILES entry points.
 #include "canonicalizer/molecule_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "vorel/canon.h"
 
 #include "canonicalizer/aromaticity_internal.hpp"
 #include "canonicalizer/bond_internal.hpp"
+#include "canonicalizer/canon_internal.hpp"
 #include "canonicalizer/canon_search.hpp"
 #include "canonicalizer/canon_stereo.hpp"
 #include "canonicalizer/invariant_internal.hpp"
@@ -124,6 +126,36 @@ void add_atom_maps_to_invariants(molecule_t* mol) {
 
 }  // namespace
 
+namespace vorel {
+
+char* canonical_smiles(const molecule_t* mol, const canon_options_t* options, vorel_status_t& status) {
+    status = VOREL_ERROR_INVALID_INPUT;
+    if (mol == nullptr) return nullptr;
+    status = VOREL_ERROR_MEMORY;
+    molecule_t* copy = molecule_clone(mol);
+    if (copy == nullptr) return nullptr;
+    // Ordinary hydrogen atoms are hydrogen counts in the canonical text.
+    status = fold_explicit_hydrogens(copy);
+    if (status != VOREL_OK) {
+        molecule_free(copy);
+        return nullptr;
+    }
+    // Without stereo the input's direction marks would be copied verbatim.
+    if (options != nullptr && !options->preserve_stereo) clear_direction_marks(copy);
+    char* text = nullptr;
+    status = molecule_canonicalize(copy, options);
+    if (status == VOREL_OK) {
+        smiles_output_options_t out = SMILES_OUTPUT_CANONICAL;
+        if (options != nullptr) out = output_options(*options);
+        text = molecule_to_smiles(copy, &out);
+        if (text == nullptr) status = VOREL_ERROR_MEMORY;
+    }
+    molecule_free(copy);
+    return text;
+}
+
+}  // namespace vorel
+
 extern "C" {
 
 VOREL_API canon_context_t* canon_context_create(molecule_t* mol, const canon_options_t* options) {
@@ -157,7 +189,7 @@ VOREL_API void canon_context_free(canon_context_t* ctx) {
     delete impl_of(ctx);
 }
 
-VOREL_API vorel_status_t canon_calc_invariants(canon_context_t* ctx) {
+VOREL_API vorel_status_t canon_calc_invariants(canon_context_t* ctx) try {
     if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
     molecule_t* mol = ctx->mol;
     if (!mol->rings_computed) {
@@ -181,18 +213,22 @@ VOREL_API vorel_status_t canon_calc_invariants(canon_context_t* ctx) {
     if (!ctx->options.remove_atom_maps) add_atom_maps_to_invariants(mol);
     copy_invariants(ctx);
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t canon_refine_invariants(canon_context_t* ctx) {
+VOREL_API vorel_status_t canon_refine_invariants(canon_context_t* ctx) try {
     if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
     const vorel_status_t st = invariant_refine(ctx->mol, ctx->num_atoms);
     if (st != VOREL_OK) return fail(ctx, st, "Failed to refine invariants");
     ++ctx->iterations;
     copy_invariants(ctx);
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t canon_break_ties(canon_context_t* ctx) {
+VOREL_API vorel_status_t canon_break_ties(canon_context_t* ctx) try {
     if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
     molecule_t* mol = ctx->mol;
     const vorel_status_t st = invariant_break_ties(mol);
@@ -219,9 +255,11 @@ VOREL_API vorel_status_t canon_break_ties(canon_context_t* ctx) {
     for (size_t pos = 0; pos < order.size(); ++pos) mol->atoms[order[pos]].canon_rank = static_cast<int>(pos);
     for (int i = 0; i < ctx->num_atoms && i < mol->num_atoms; ++i) ctx->ranks[i] = mol->atoms[i].canon_rank;
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t canon_generate_order(canon_context_t* ctx) {
+VOREL_API vorel_status_t canon_generate_order(canon_context_t* ctx) try {
     if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
     molecule_t* mol = ctx->mol;
     const int n = std::min(ctx->num_atoms, mol->num_atoms);
@@ -239,9 +277,11 @@ VOREL_API vorel_status_t canon_generate_order(canon_context_t* ctx) {
         for (int i = n; i < mol->atoms_capacity; ++i) mol->canon_order[i] = -1;
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t canon_stereo(canon_context_t* ctx) {
+VOREL_API vorel_status_t canon_stereo(canon_context_t* ctx) try {
     if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
     if (!ctx->options.preserve_stereo || ctx->stereo == nullptr) return VOREL_OK;
     vorel_status_t st = stereo_detect_centers(ctx->mol, ctx->stereo);
@@ -252,9 +292,11 @@ VOREL_API vorel_status_t canon_stereo(canon_context_t* ctx) {
     // the molecule gives one text for every spelling of its cis/trans bonds.
     vorel::write_double_bond_marks(ctx->mol, impl_of(ctx)->double_bonds);
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t canon_canonicalize(canon_context_t* ctx) {
+VOREL_API vorel_status_t canon_canonicalize(canon_context_t* ctx) try {
     if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
     using Stage = vorel_status_t (*)(canon_context_t*);
     for (Stage stage : {canon_calc_invariants, canon_refine_invariants, canon_break_ties, canon_generate_order, canon_stereo}) {
@@ -264,6 +306,8 @@ VOREL_API vorel_status_t canon_canonicalize(canon_context_t* ctx) {
     ctx->computed = true;
     ctx->mol->is_canonical = true;
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API const int* canon_get_order(const canon_context_t* ctx) {
@@ -275,7 +319,7 @@ VOREL_API int canon_get_rank(const canon_context_t* ctx, int atom_idx) {
     return ctx->ranks[atom_idx];
 }
 
-VOREL_API vorel_status_t molecule_canonicalize(molecule_t* mol, const canon_options_t* options) {
+VOREL_API vorel_status_t molecule_canonicalize(molecule_t* mol, const canon_options_t* options) try {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     vorel::molecule_touch(mol);
     canon_context_t* ctx = canon_context_create(mol, options);
@@ -283,44 +327,36 @@ VOREL_API vorel_status_t molecule_canonicalize(molecule_t* mol, const canon_opti
     const vorel_status_t st = canon_canonicalize(ctx);
     canon_context_free(ctx);
     return st;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API char* molecule_to_canonical_smiles(const molecule_t* mol, const canon_options_t* options) {
-    if (mol == nullptr) return nullptr;
-    molecule_t* copy = molecule_clone(mol);
-    if (copy == nullptr) return nullptr;
-    // Ordinary hydrogen atoms are hydrogen counts in the canonical text.
-    if (vorel::fold_explicit_hydrogens(copy) != VOREL_OK) {
-        molecule_free(copy);
-        return nullptr;
-    }
-    // Without stereo the input's direction marks would be copied verbatim.
-    if (options != nullptr && !options->preserve_stereo) vorel::clear_direction_marks(copy);
-    char* text = nullptr;
-    if (molecule_canonicalize(copy, options) == VOREL_OK) {
-        smiles_output_options_t out = SMILES_OUTPUT_CANONICAL;
-        if (options != nullptr) out = output_options(*options);
-        text = molecule_to_smiles(copy, &out);
-    }
-    molecule_free(copy);
-    return text;
+VOREL_API char* molecule_to_canonical_smiles(const molecule_t* mol, const canon_options_t* options) try {
+    vorel_status_t status = VOREL_OK;
+    return vorel::canonical_smiles(mol, options, status);
+} catch (...) {
+    return nullptr;
 }
 
 VOREL_API char* smiles_canonicalize(const char* smiles, const canon_options_t* options, char* error_buf,
-                                    size_t error_buf_size) {
+                                    size_t error_buf_size) try {
     if (smiles == nullptr) {
         vorel::copy_message(error_buf, error_buf_size, "NULL SMILES input");
         return nullptr;
     }
     molecule_t* mol = smiles_to_molecule(smiles, error_buf, error_buf_size);
     if (mol == nullptr) return nullptr;
-    char* text = molecule_to_canonical_smiles(mol, options);
-    if (text == nullptr) vorel::copy_message(error_buf, error_buf_size, "Failed to generate canonical SMILES");
+    vorel_status_t status = VOREL_OK;
+    char* text = vorel::canonical_smiles(mol, options, status);
+    if (text == nullptr) vorel::report_failure(error_buf, error_buf_size, "Failed to generate canonical SMILES", status);
     molecule_free(mol);
     return text;
+} catch (...) {
+    vorel::report_exception(error_buf, error_buf_size);
+    return nullptr;
 }
 
-VOREL_API bool smiles_are_equivalent(const char* smiles1, const char* smiles2) {
+VOREL_API bool smiles_are_equivalent(const char* smiles1, const char* smiles2) try {
     if (smiles1 == nullptr || smiles2 == nullptr) return false;
     char err[256];
     char* a = smiles_canonicalize(smiles1, nullptr, err, sizeof err);
@@ -329,6 +365,8 @@ VOREL_API bool smiles_are_equivalent(const char* smiles1, const char* smiles2) {
     std::free(a);
     std::free(b);
     return same;
+} catch (...) {
+    return false;
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <set>
 
 namespace vorel {
@@ -124,9 +125,11 @@ void refine_cells(const molecule_t* mol, OrderedPartition& p, std::set<int> work
     }
 }
 
-int first_tied_cell(const OrderedPartition& p) {
+// Cells before the first tied cell are single atoms and stay so as the
+// partition is refined further, so a search may resume from the last one found.
+int first_tied_cell(const OrderedPartition& p, int from = 0) {
     const int n = static_cast<int>(p.order.size());
-    for (int pos = 0; pos < n; pos = p.cell_end[pos]) {
+    for (int pos = from; pos < n; pos = p.cell_end[pos]) {
         if (p.cell_end[pos] - pos > 1) return pos;
     }
     return -1;
@@ -145,66 +148,145 @@ void individualize(const molecule_t* mol, OrderedPartition& p, int a, std::set<i
     if (e - (s + 1) > 1) work.insert(s + 1);
 }
 
-// Members of a tied cell worth trying: terminal atoms hanging on the same
-// atom by the same kind of bond are interchangeable, so one of them stands
-// for all.
+// Members of a tied cell worth trying, in increasing atom index: terminal
+// atoms hanging on the same atom by the same kind of bond are
+// interchangeable, so the lowest-numbered of them stands for all.
 std::vector<int> candidates(const molecule_t* mol, const OrderedPartition& p, int s) {
     std::vector<int> out(p.order.begin() + s, p.order.begin() + p.cell_end[s]);
     std::sort(out.begin(), out.end());
-    std::vector<int> kept;
+    struct Terminal {
+        int anchor, bond_class, atom;
+        auto operator<=>(const Terminal&) const = default;
+    };
+    std::vector<Terminal> terminals;
     for (int a : out) {
         const atom_t& atom = mol->atoms[a];
-        bool duplicate = false;
-        if (atom.num_neighbors == 1) {
-            for (int b : kept) {
-                const atom_t& other = mol->atoms[b];
-                if (other.num_neighbors == 1 && other.neighbors[0] == atom.neighbors[0] &&
-                    bond_class_at(mol, other.neighbor_bonds[0]) == bond_class_at(mol, atom.neighbor_bonds[0])) {
-                    duplicate = true;
-                    break;
-                }
-            }
-        }
-        if (!duplicate) kept.push_back(a);
+        if (atom.num_neighbors == 1) terminals.push_back({atom.neighbors[0], bond_class_at(mol, atom.neighbor_bonds[0]), a});
     }
+    if (terminals.size() < 2) return out;
+    std::sort(terminals.begin(), terminals.end());
+    std::vector<int> dropped;
+    for (size_t k = 1; k < terminals.size(); ++k) {
+        if (terminals[k].anchor == terminals[k - 1].anchor && terminals[k].bond_class == terminals[k - 1].bond_class) {
+            dropped.push_back(terminals[k].atom);
+        }
+    }
+    if (dropped.empty()) return out;
+    std::sort(dropped.begin(), dropped.end());
+    std::vector<int> kept;
+    kept.reserve(out.size() - dropped.size());
+    std::set_difference(out.begin(), out.end(), dropped.begin(), dropped.end(), std::back_inserter(kept));
     return kept;
 }
 
+int count_candidates(const molecule_t* mol, const OrderedPartition& p, int s) {
+    return static_cast<int>(candidates(mol, p, s).size());
+}
+
+// A tied cell of atoms without neighbours: individualising its members one
+// after another, lowest index first, leaves them in increasing index order,
+// each a cell of its own, and refinement has nothing to split meanwhile.
+bool isolated_cell(const molecule_t* mol, const OrderedPartition& p, int s) {
+    for (int pos = s; pos < p.cell_end[s]; ++pos) {
+        if (mol->atoms[p.order[pos]].num_neighbors != 0) return false;
+    }
+    return true;
+}
+
+void split_isolated_cell(OrderedPartition& p, int s) {
+    const int e = p.cell_end[s];
+    std::sort(p.order.begin() + s, p.order.begin() + e);
+    for (int pos = s; pos < e; ++pos) {
+        p.cell_end[pos] = pos + 1;
+        p.cell_of[p.order[pos]] = pos;
+    }
+}
+
+struct FirstPath {
+    std::vector<int> order;
+    // Fewest leaves the whole search tree can have (every candidate of every
+    // cell on this path leads to at least one), counted up to a cap.
+    long long leaves_at_least = 1;
+};
+
+// Follows the first candidate of every tied cell, refining in place.
+FirstPath follow_first_path(const molecule_t* mol, OrderedPartition p, long long count_cap) {
+    FirstPath out;
+    std::set<int> work;
+    int s = 0;
+    for (;;) {
+        refine_cells(mol, p, std::move(work));
+        work.clear();
+        s = first_tied_cell(p, s);
+        if (s < 0) break;
+        if (out.leaves_at_least <= count_cap) out.leaves_at_least += count_candidates(mol, p, s) - 1;
+        if (isolated_cell(mol, p, s)) {
+            split_isolated_cell(p, s);
+            continue;
+        }
+        const int e = p.cell_end[s];
+        individualize(mol, p, *std::min_element(p.order.begin() + s, p.order.begin() + e), work);
+    }
+    out.order = std::move(p.order);
+    return out;
+}
+
+// Depth-first search over the candidate orderings, keeping the smallest
+// certificate. The stack holds one frame per cell that still has candidates
+// to try, with the partition as it was before the choice; cells with a single
+// candidate are passed through without a copy.
 struct Search {
-    Search(const molecule_t* m, const LeafCertificate& c, int max, bool first) : mol(m), certify(c), max_leaves(max), first_only(first) {}
+    Search(const molecule_t* m, const LeafCertificate& c, int max) : mol(m), certify(c), max_leaves(max) {}
 
     const molecule_t* mol;
     const LeafCertificate& certify;
     int max_leaves;
-    bool first_only;
     int leaves = 0;
     bool exceeded = false;
     std::vector<int64_t> best_certificate;
     std::vector<int> best_order;
     std::vector<int64_t> certificate;
 
-    void run(OrderedPartition p, std::set<int> work) {
-        refine_cells(mol, p, std::move(work));
-        const int s = first_tied_cell(p);
-        if (s < 0) {
+    struct Frame {
+        OrderedPartition saved;
+        std::vector<int> candidates;
+        size_t next = 1;
+        int cell = 0;
+    };
+
+    void run(OrderedPartition p) {
+        std::vector<Frame> stack;
+        std::set<int> work;
+        int from = 0;
+        for (;;) {
+            refine_cells(mol, p, std::move(work));
+            work.clear();
+            const int s = first_tied_cell(p, from);
+            if (s >= 0) {
+                std::vector<int> cands = candidates(mol, p, s);
+                const int a = cands.front();
+                if (cands.size() > 1) stack.push_back(Frame{p, std::move(cands), 1, s});
+                individualize(mol, p, a, work);
+                from = s;
+                continue;
+            }
             leaf(p);
-            return;
-        }
-        for (int a : candidates(mol, p, s)) {
-            if (exceeded) return;
-            OrderedPartition child = p;
-            std::set<int> child_work;
-            individualize(mol, child, a, child_work);
-            run(std::move(child), std::move(child_work));
-            if (first_only) return;
+            while (!stack.empty() && stack.back().next >= stack.back().candidates.size()) stack.pop_back();
+            if (exceeded || stack.empty()) return;
+            Frame& frame = stack.back();
+            const int a = frame.candidates[frame.next++];
+            from = frame.cell;
+            if (frame.next == frame.candidates.size()) {
+                p = std::move(frame.saved);
+                stack.pop_back();
+            } else {
+                p = frame.saved;
+            }
+            individualize(mol, p, a, work);
         }
     }
 
     void leaf(const OrderedPartition& p) {
-        if (first_only) {
-            best_order = p.order;
-            return;
-        }
         if (++leaves > max_leaves) {
             exceeded = true;
             return;
@@ -277,17 +359,17 @@ void complete_canonical_order(const molecule_t* mol, OrderedPartition& p, const 
         order_out = p.order;
         return;
     }
-    Search search(mol, certify, max_leaves, false);
-    search.run(p, {});
-    if (search.exceeded) {
-        // Too many orderings to compare: follow the first candidate of every
-        // tied cell, which is canonical wherever the tied atoms are symmetric.
-        Search single(mol, certify, max_leaves, true);
-        single.run(p, {});
-        order_out = std::move(single.best_order);
+    // Too many orderings to compare: follow the first candidate of every tied
+    // cell, which is canonical wherever the tied atoms are symmetric. The
+    // first path tells whether the search could stay within the limit.
+    FirstPath first = follow_first_path(mol, p, max_leaves);
+    if (first.leaves_at_least > max_leaves) {
+        order_out = std::move(first.order);
         return;
     }
-    order_out = std::move(search.best_order);
+    Search search(mol, certify, max_leaves);
+    search.run(p);
+    order_out = search.exceeded ? std::move(first.order) : std::move(search.best_order);
 }
 
 }  // namespace vorel

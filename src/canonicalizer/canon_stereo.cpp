@@ -30,8 +30,10 @@ int marked_side(const bond_t& bond, int d, int x) {
 bool in_small_ring(const molecule_t* mol, const bond_t& bond) {
     if (!bond.in_ring) return false;
     if (bond.num_rings <= 0) return true;
-    for (int k = 0; k < bond.num_rings && k < BOND_MAX_RINGS; ++k) {
-        const int r = bond.ring_ids[k];
+    int count = 0;
+    const int* ring_ids = molecule_get_bond_ring_ids(mol, bond.index, &count);
+    for (int k = 0; k < count; ++k) {
+        const int r = ring_ids[k];
         if (r >= 0 && r < mol->num_rings && mol->rings[r].size < kMinStereoRingSize) return true;
     }
     return false;

@@ -6,6 +6,7 @@
 // ATOM_MAX_NEIGHBORS slots, neighbour atoms outside the molecule are skipped,
 // and a bond index outside the molecule counts as a single bond.
 #include "canonicalizer/bond_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/invariant_internal.hpp"
 #include "utils/heap_array.hpp"
 #include "vorel/invariant.h"
@@ -308,7 +309,7 @@ VOREL_API uint64_t invariant_calc_atom(const molecule_t* mol, int atom_idx) {
     return invariant_pack(&comp);
 }
 
-VOREL_API vorel_status_t invariant_calc_initial(molecule_t* mol) {
+VOREL_API vorel_status_t invariant_calc_initial(molecule_t* mol) try {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     if (!mol->rings_computed) {
         const vorel_status_t status = molecule_find_rings(mol);
@@ -316,37 +317,45 @@ VOREL_API vorel_status_t invariant_calc_initial(molecule_t* mol) {
     }
     for (int i = 0; i < mol->num_atoms; ++i) mol->atoms[i].invariant = invariant_calc_atom(mol, i);
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t invariant_to_ranks(molecule_t* mol) {
+VOREL_API vorel_status_t invariant_to_ranks(molecule_t* mol) try {
     if (mol == nullptr || mol->num_atoms <= 0) return VOREL_ERROR_INVALID_INPUT;
     RecordBuffer<inv_pair_t, kStackRecords> pairs(mol->num_atoms);
     if (!pairs.ok()) return VOREL_ERROR_MEMORY;
     rank_by_invariant(mol, pairs.get());
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API int invariant_count_distinct(const molecule_t* mol) {
+VOREL_API int invariant_count_distinct(const molecule_t* mol) try {
     if (mol == nullptr || mol->num_atoms <= 0) return 0;
     const int n = mol->num_atoms;
     if (n <= kScratchAtoms) return count_distinct_with(mol, tl_inv_scratch);
     vorel::HeapArray<uint64_t> sorted(static_cast<std::size_t>(n));
     return sorted.ok() ? count_distinct_with(mol, sorted.get()) : 0;
+} catch (...) {
+    return -1;
 }
 
 VOREL_API bool invariant_all_unique(const molecule_t* mol) {
     return mol != nullptr && mol->num_atoms > 0 && invariant_count_distinct(mol) == mol->num_atoms;
 }
 
-VOREL_API int invariant_refine_step(molecule_t* mol) {
+VOREL_API int invariant_refine_step(molecule_t* mol) try {
     if (mol == nullptr || mol->num_atoms <= 0) return 0;
     RefineBuffers buffers(mol->num_atoms);
     if (!buffers.ok()) return -1;
     const int before = count_distinct_with(mol, buffers.sorted());
     return refine_step_with(mol, buffers) - before;
+} catch (...) {
+    return -1;
 }
 
-VOREL_API vorel_status_t invariant_refine(molecule_t* mol, int max_iterations) {
+VOREL_API vorel_status_t invariant_refine(molecule_t* mol, int max_iterations) try {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     const int n = mol->num_atoms;
     if (max_iterations <= 0) max_iterations = n;
@@ -363,12 +372,14 @@ VOREL_API vorel_status_t invariant_refine(molecule_t* mol, int max_iterations) {
         if (gained <= 0 || distinct == n) break;
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 // The tie-breaking order sorts all atoms by invariant first, so each run of
 // equal invariants from the ranking keeps its positions and only the atoms of
 // runs longer than one need the further keys.
-VOREL_API vorel_status_t invariant_break_ties(molecule_t* mol) {
+VOREL_API vorel_status_t invariant_break_ties(molecule_t* mol) try {
     if (mol == nullptr || mol->num_atoms <= 0) return VOREL_ERROR_INVALID_INPUT;
     const int n = mol->num_atoms;
     RecordBuffer<inv_pair_t, kStackRecords> pairs(n);
@@ -385,6 +396,8 @@ VOREL_API vorel_status_t invariant_break_ties(molecule_t* mol) {
         start = end;
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 }  // extern "C"

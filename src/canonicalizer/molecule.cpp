@@ -1,14 +1,17 @@
 // The molecule container: storage, building, lookups and whole-molecule measures.
 #include "canonicalizer/bond_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 #include "utils/heap_array.hpp"
 #include "utils/text.hpp"
 #include "vorel/molecule.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -107,6 +110,76 @@ void molecule_touch(molecule_t* mol) {
     if (mol != nullptr) mol->serial = next_serial.fetch_add(1, std::memory_order_relaxed);
 }
 
+void molecule_shrink_to_fit(molecule_t* mol) {
+    auto shrink = [](auto*& array, int count, int& capacity) {
+        const int wanted = std::max(count, 1);
+        if (array == nullptr || capacity <= wanted) return;
+        using Record = std::remove_reference_t<decltype(*array)>;
+        if (void* smaller = std::realloc(array, sizeof(Record) * static_cast<size_t>(wanted))) {
+            array = static_cast<Record*>(smaller);
+            capacity = wanted;
+        }
+    };
+    shrink(mol->atoms, mol->num_atoms, mol->atoms_capacity);
+    shrink(mol->bonds, mol->num_bonds, mol->bonds_capacity);
+    shrink(mol->rings, mol->num_rings, mol->rings_capacity);
+    // The side arrays hold one entry per atom slot and shrink with the atoms;
+    // one that cannot shrink stays larger, which is harmless.
+    for (int** side : {&mol->fragment_ids, &mol->canon_order}) {
+        if (*side == nullptr) continue;
+        if (void* smaller = std::realloc(*side, sizeof(int) * static_cast<size_t>(mol->atoms_capacity))) {
+            *side = static_cast<int*>(smaller);
+        }
+    }
+}
+
+void molecule_clear_bond_rings(molecule_t* mol) {
+    std::free(mol->bond_ring_offsets);
+    std::free(mol->bond_ring_ids);
+    mol->bond_ring_offsets = nullptr;
+    mol->bond_ring_ids = nullptr;
+    mol->bond_ring_bonds = 0;
+}
+
+vorel_status_t molecule_index_bond_rings(molecule_t* mol) {
+    molecule_clear_bond_rings(mol);
+    const int num_bonds = std::max(mol->num_bonds, 0);
+    for (int j = 0; j < num_bonds; ++j) mol->bonds[j].num_rings = 0;
+    const int num_rings = mol->rings != nullptr ? std::clamp(mol->num_rings, 0, mol->rings_capacity) : 0;
+    // Each ring lists its bonds once; a bond's rings are listed in ring order.
+    auto ring_bonds = [&](int r, auto&& visit) {
+        const ring_t& ring = mol->rings[r];
+        for (int k = 0; k < std::clamp(ring.size, 0, RING_MAX_SIZE); ++k) {
+            const int b = ring.bonds[k];
+            if (b >= 0 && b < num_bonds) visit(b);
+        }
+    };
+    std::size_t total = 0;
+    for (int r = 0; r < num_rings; ++r) ring_bonds(r, [&](int b) { ++mol->bonds[b].num_rings, ++total; });
+    if (total == 0) return VOREL_OK;
+    if (total > static_cast<std::size_t>(INT_MAX)) return VOREL_ERROR_MEMORY;
+    auto* offsets = static_cast<int*>(std::malloc(sizeof(int) * (static_cast<std::size_t>(num_bonds) + 1)));
+    auto* ids = static_cast<int*>(std::malloc(sizeof(int) * total));
+    if (offsets == nullptr || ids == nullptr) {
+        std::free(offsets);
+        std::free(ids);
+        for (int j = 0; j < num_bonds; ++j) mol->bonds[j].num_rings = 0;
+        return VOREL_ERROR_MEMORY;
+    }
+    offsets[0] = 0;
+    for (int j = 0; j < num_bonds; ++j) {
+        offsets[j + 1] = offsets[j] + mol->bonds[j].num_rings;
+        mol->bonds[j].num_rings = 0;
+    }
+    for (int r = 0; r < num_rings; ++r) {
+        ring_bonds(r, [&](int b) { ids[offsets[b] + mol->bonds[b].num_rings++] = r; });
+    }
+    mol->bond_ring_offsets = offsets;
+    mol->bond_ring_ids = ids;
+    mol->bond_ring_bonds = num_bonds;
+    return VOREL_OK;
+}
+
 }  // namespace vorel
 
 extern "C" {
@@ -143,6 +216,7 @@ VOREL_API void molecule_free(molecule_t* mol) {
     std::free(mol->fragment_ids);
     std::free(mol->canon_order);
     std::free(mol->original_smiles);
+    vorel::molecule_clear_bond_rings(mol);
     std::free(mol);
 }
 
@@ -153,6 +227,7 @@ VOREL_API void molecule_reset(molecule_t* mol) {
     mol->num_atoms = 0;
     mol->num_bonds = 0;
     mol->num_rings = 0;
+    vorel::molecule_clear_bond_rings(mol);
     mol->num_fragments = 0;
     mol->rings_computed = false;
     mol->is_canonical = false;
@@ -168,7 +243,7 @@ VOREL_API void molecule_reset(molecule_t* mol) {
     vorel::molecule_touch(mol);
 }
 
-VOREL_API molecule_t* molecule_clone(const molecule_t* src) {
+VOREL_API molecule_t* molecule_clone(const molecule_t* src) try {
     if (src == nullptr) return nullptr;
     molecule_t* mol = molecule_create_with_capacity(src->num_atoms, src->num_bonds);
     if (mol == nullptr) return nullptr;
@@ -190,6 +265,16 @@ VOREL_API molecule_t* molecule_clone(const molecule_t* src) {
     if (src->num_rings > 0) std::memcpy(mol->rings, src->rings, sizeof(ring_t) * static_cast<size_t>(src->num_rings));
     mol->num_rings = src->num_rings;
     mol->rings_computed = src->rings_computed && src->num_rings > 0;
+    if (src->bond_ring_offsets != nullptr && src->bond_ring_bonds <= src->num_bonds) {
+        const int total = src->bond_ring_offsets[src->bond_ring_bonds];
+        mol->bond_ring_offsets = copy_side_array(src->bond_ring_offsets, src->bond_ring_bonds + 1, src->bond_ring_bonds + 1);
+        mol->bond_ring_ids = copy_side_array(src->bond_ring_ids, total, total);
+        if (mol->bond_ring_offsets == nullptr || mol->bond_ring_ids == nullptr) {
+            molecule_free(mol);
+            return nullptr;
+        }
+        mol->bond_ring_bonds = src->bond_ring_bonds;
+    }
 
     if (src->fragment_ids != nullptr) {
         mol->fragment_ids = copy_side_array(src->fragment_ids, src->num_atoms, mol->atoms_capacity);
@@ -217,6 +302,8 @@ VOREL_API molecule_t* molecule_clone(const molecule_t* src) {
     mol->total_charge = src->total_charge;
     mol->molecular_weight = src->molecular_weight;
     return mol;
+} catch (...) {
+    return nullptr;
 }
 
 VOREL_API int molecule_add_atom(molecule_t* mol, element_t element) {
@@ -326,6 +413,25 @@ VOREL_API const bond_t* molecule_get_bond_between_const(const molecule_t* mol, i
     return molecule_get_bond_const(mol, molecule_get_bond_index(mol, atom1, atom2));
 }
 
+VOREL_API const int* molecule_get_bond_ring_ids(const molecule_t* mol, int bond_idx, int* count) {
+    if (count != nullptr) *count = 0;
+    if (mol == nullptr || mol->bond_ring_offsets == nullptr || bond_idx < 0 || bond_idx >= mol->bond_ring_bonds ||
+        bond_idx >= mol->num_bonds) {
+        return nullptr;
+    }
+    const int first = mol->bond_ring_offsets[bond_idx];
+    const int n = mol->bond_ring_offsets[bond_idx + 1] - first;
+    if (n <= 0) return nullptr;
+    if (count != nullptr) *count = n;
+    return mol->bond_ring_ids + first;
+}
+
+VOREL_API int molecule_get_bond_ring_id(const molecule_t* mol, int bond_idx, int k) {
+    int count = 0;
+    const int* ids = molecule_get_bond_ring_ids(mol, bond_idx, &count);
+    return k >= 0 && k < count ? ids[k] : -1;
+}
+
 VOREL_API const char* molecule_get_error(const molecule_t* mol) {
     return mol == nullptr ? "NULL molecule" : mol->error_msg;
 }
@@ -338,7 +444,7 @@ VOREL_API void molecule_calc_implicit_h(molecule_t* mol) {
     vorel::molecule_touch(mol);
 }
 
-VOREL_API vorel_status_t molecule_find_fragments(molecule_t* mol) {
+VOREL_API vorel_status_t molecule_find_fragments(molecule_t* mol) try {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     vorel::molecule_touch(mol);
     const int n = mol->num_atoms;
@@ -383,9 +489,11 @@ VOREL_API vorel_status_t molecule_find_fragments(molecule_t* mol) {
         mol->num_fragments = frag + 1;
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API bool molecule_is_connected(const molecule_t* mol) {
+VOREL_API bool molecule_is_connected(const molecule_t* mol) try {
     if (mol == nullptr) return false;
     const int n = mol->num_atoms;
     if (n < 2) return true;
@@ -408,6 +516,8 @@ VOREL_API bool molecule_is_connected(const molecule_t* mol) {
         }
     }
     return tail == n;
+} catch (...) {
+    return false;
 }
 
 VOREL_API double molecule_calc_weight(const molecule_t* mol) {

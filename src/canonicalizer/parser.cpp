@@ -1,5 +1,7 @@
 // SMILES parser: tokens to molecule, and the SMILES-to-molecule entry points.
 #include "vorel/parser.h"
+#include "utils/c_boundary.hpp"
+#include "canonicalizer/molecule_internal.hpp"
 #include "vorel/ring_finder.h"
 #include "canonicalizer/aromaticity_internal.hpp"
 #include "canonicalizer/valence.hpp"
@@ -478,7 +480,7 @@ VOREL_API void parser_free(parser_t* parser) {
     if (parser != nullptr) std::memset(parser, 0, sizeof(*parser));
 }
 
-VOREL_API vorel_status_t parser_parse_into(parser_t* parser, const char* smiles, molecule_t* mol) {
+VOREL_API vorel_status_t parser_parse_into(parser_t* parser, const char* smiles, molecule_t* mol) try {
     if (parser == nullptr || smiles == nullptr || mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     parser_begin(parser, mol);
     std::free(mol->original_smiles);
@@ -488,9 +490,11 @@ VOREL_API vorel_status_t parser_parse_into(parser_t* parser, const char* smiles,
     }
     lexer_init(&parser->lexer, smiles);
     return parse_tokens(parser);
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t parser_parse(parser_t* parser, const char* smiles, molecule_t** out) {
+VOREL_API vorel_status_t parser_parse(parser_t* parser, const char* smiles, molecule_t** out) try {
     if (out != nullptr) *out = nullptr;
     if (parser == nullptr || smiles == nullptr || out == nullptr) return VOREL_ERROR_INVALID_INPUT;
     molecule_t* mol = molecule_create();
@@ -505,6 +509,8 @@ VOREL_API vorel_status_t parser_parse(parser_t* parser, const char* smiles, mole
     }
     *out = mol;
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API const char* parser_get_error(const parser_t* parser) {
@@ -523,7 +529,7 @@ VOREL_API molecule_t* smiles_to_molecule(const char* smiles, char* error_buf, si
 }
 
 VOREL_API molecule_t* smiles_to_molecule_with_options(const char* smiles, const smiles_read_options_t* options,
-                                                      char* error_buf, size_t error_buf_size) {
+                                                      char* error_buf, size_t error_buf_size) try {
     if (smiles == nullptr) {
         vorel::copy_message(error_buf, error_buf_size, "NULL SMILES input");
         return nullptr;
@@ -542,18 +548,24 @@ VOREL_API molecule_t* smiles_to_molecule_with_options(const char* smiles, const 
         molecule_free(mol);
         return nullptr;
     }
+    vorel::molecule_shrink_to_fit(mol);
     return mol;
+} catch (...) {
+    vorel::report_exception(error_buf, error_buf_size);
+    return nullptr;
 }
 
-VOREL_API vorel_status_t smiles_validate(const char* smiles, char* error_buf, size_t error_buf_size) {
+VOREL_API vorel_status_t smiles_validate(const char* smiles, char* error_buf, size_t error_buf_size) try {
     molecule_t* mol = smiles_to_molecule(smiles, error_buf, error_buf_size);
     if (mol == nullptr) return VOREL_ERROR_INVALID_SMILES;
     molecule_free(mol);
     return VOREL_OK;
+} catch (...) {
+    return vorel::report_exception(error_buf, error_buf_size);
 }
 
 VOREL_API vorel_status_t smiles_to_molecule_reuse(molecule_t* mol, const char* smiles, char* error_buf,
-                                                  size_t error_buf_size) {
+                                                  size_t error_buf_size) try {
     if (mol == nullptr) {
         vorel::copy_message(error_buf, error_buf_size, "NULL molecule");
         return VOREL_ERROR_INVALID_INPUT;
@@ -574,6 +586,8 @@ VOREL_API vorel_status_t smiles_to_molecule_reuse(molecule_t* mol, const char* s
         return st;
     }
     return perceive(mol, SMILES_READ_STRICT, error_buf, error_buf_size);
+} catch (...) {
+    return vorel::report_exception(error_buf, error_buf_size);
 }
 
 }  // extern "C"

@@ -15,6 +15,7 @@
 //
 // A cycle of more than RING_MAX_SIZE atoms is never stored, whole or cut.
 #include "canonicalizer/ring_finder_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ inline bool valid_atom(const molecule_t* mol, int idx) { return idx >= 0 && idx 
 // Clears the rings and every ring count and membership of atoms and bonds.
 void clear_ring_state(molecule_t* mol) {
     mol->num_rings = 0;
+    vorel::molecule_clear_bond_rings(mol);
     for (int i = 0; i < mol->num_atoms; ++i) mol->atoms[i].ring_count = 0;
     for (int i = 0; i < mol->num_bonds; ++i) {
         mol->bonds[i].in_ring = false;
@@ -98,7 +100,7 @@ bool store_ring(molecule_t* mol, const int* path, int len, const RingFinderOptio
         bond_t& bond = mol->bonds[b];
         bond.in_ring = true;
         if (!bond.aromatic) ring.aromatic = false;
-        if (bond.num_rings < BOND_MAX_RINGS) bond.ring_ids[bond.num_rings++] = index;
+        ++bond.num_rings;
     }
     mol->num_rings++;
     return true;
@@ -748,6 +750,11 @@ vorel_status_t ring_finder_run(molecule_t* mol, const RingFinderOptions& options
             return status;
         }
     }
+    const vorel_status_t indexed = molecule_index_bond_rings(mol);
+    if (indexed != VOREL_OK) {
+        clear_ring_state(mol);
+        return indexed;
+    }
     mol->rings_computed = true;
     return VOREL_OK;
 }
@@ -756,7 +763,9 @@ vorel_status_t ring_finder_run(molecule_t* mol, const RingFinderOptions& options
 
 extern "C" {
 
-VOREL_API vorel_status_t ring_finder_sssr(molecule_t* mol) { return vorel::ring_finder_run(mol, {}); }
+VOREL_API vorel_status_t ring_finder_sssr(molecule_t* mol) try { return vorel::ring_finder_run(mol, {}); } catch (...) {
+    return vorel::exception_status();
+}
 
 VOREL_API vorel_status_t molecule_find_rings(molecule_t* mol) { return ring_finder_sssr(mol); }
 

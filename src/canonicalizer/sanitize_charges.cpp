@@ -1,6 +1,7 @@
 // Charge clean-up: neutralisation by moving hydrogens, and the one written
 // form of nitro groups.
 #include "canonicalizer/bond_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 #include "canonicalizer/sanitize_internal.hpp"
 
@@ -233,7 +234,7 @@ void recount_hydrogens(molecule_t* mol, int atom_idx) {
 
 extern "C" {
 
-VOREL_API vorel_status_t molecule_neutralize(molecule_t* mol, const sanitize_options_t* options) {
+VOREL_API vorel_status_t molecule_neutralize(molecule_t* mol, const sanitize_options_t* options) try {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     const sanitize_options_t& opts = options != nullptr ? *options : SANITIZE_OPTIONS_DEFAULT;
     vorel::molecule_touch(mol);
@@ -243,9 +244,11 @@ VOREL_API vorel_status_t molecule_neutralize(molecule_t* mol, const sanitize_opt
     } catch (...) {
         return VOREL_ERROR_MEMORY;
     }
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t molecule_normalize(molecule_t* mol) {
+VOREL_API vorel_status_t molecule_normalize(molecule_t* mol) try {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     vorel::molecule_touch(mol);
     for (int i = 0; i < mol->num_atoms; ++i) {
@@ -262,6 +265,8 @@ VOREL_API vorel_status_t molecule_normalize(molecule_t* mol) {
     }
     mol->is_canonical = false;
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 // Sanitize option presets and the text form of the sanitize flags.
 #include "vorel/sanitize.h"
+#include "utils/c_boundary.hpp"
 
 #include <algorithm>
 #include <array>
@@ -82,7 +83,7 @@ const FlagName* find_name(const std::array<FlagName, N>& table, std::string_view
 
 extern "C" {
 
-VOREL_API vorel_status_t sanitize_parse_flags(const char* text, sanitize_flags_t* out_flags) {
+VOREL_API vorel_status_t sanitize_parse_flags(const char* text, sanitize_flags_t* out_flags) try {
     if (out_flags != nullptr) *out_flags = SANITIZE_NONE;
     if (text == nullptr || out_flags == nullptr) return VOREL_ERROR_INVALID_INPUT;
     const std::string_view whole(text);
@@ -107,9 +108,11 @@ VOREL_API vorel_status_t sanitize_parse_flags(const char* text, sanitize_flags_t
         rest.remove_prefix(comma + 1);
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API void sanitize_flags_to_string(sanitize_flags_t flags, char* buffer, size_t buffer_size) {
+VOREL_API void sanitize_flags_to_string(sanitize_flags_t flags, char* buffer, size_t buffer_size) try {
     if (buffer == nullptr || buffer_size == 0) return;
     const unsigned bits = static_cast<unsigned>(flags);
     buffer[0] = '\0';
@@ -135,6 +138,7 @@ VOREL_API void sanitize_flags_to_string(sanitize_flags_t flags, char* buffer, si
         first = false;
     }
     buffer[used] = '\0';
+} catch (...) {
 }
 
 }  // extern "C"

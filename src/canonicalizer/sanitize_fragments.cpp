@@ -1,6 +1,7 @@
 // Fragment survey, salt and water tests, and the choice of the parent
 // fragment.
 #include "canonicalizer/molecule_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/sanitize_internal.hpp"
 #include "vorel/canon.h"
 
@@ -177,7 +178,7 @@ bool fragment_is_water(const molecule_t* mol, int fragment) {
 
 extern "C" {
 
-VOREL_API bool molecule_fragment_is_salt(const molecule_t* mol, int fragment_idx) {
+VOREL_API bool molecule_fragment_is_salt(const molecule_t* mol, int fragment_idx) try {
     if (mol == nullptr || !has_fragment_ids(mol) || fragment_idx < 0 || fragment_idx >= mol->num_fragments ||
         mol->num_atoms == 0) {
         return false;
@@ -202,17 +203,21 @@ VOREL_API bool molecule_fragment_is_salt(const molecule_t* mol, int fragment_idx
         charged = charged || atom.charge != 0;
     }
     return atoms <= kMaxSaltAtoms && charged;
+} catch (...) {
+    return false;
 }
 
-VOREL_API bool molecule_fragment_is_organic(const molecule_t* mol, int fragment_idx) {
+VOREL_API bool molecule_fragment_is_organic(const molecule_t* mol, int fragment_idx) try {
     // Callers owe a molecule with fragment ids; a missing one answers false
     // rather than reading through a null pointer.
     if (mol == nullptr || mol->fragment_ids == nullptr) return false;
     return vorel::fragment_contains_carbon(mol, fragment_idx);
+} catch (...) {
+    return false;
 }
 
 VOREL_API vorel_status_t molecule_get_fragment_info(molecule_t* mol, int* num_fragments, int* largest_fragment,
-                                                    int* largest_heavy_atoms) {
+                                                    int* largest_heavy_atoms) try {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     if (mol->fragment_ids == nullptr) {
         const vorel_status_t st = molecule_find_fragments(mol);
@@ -231,9 +236,11 @@ VOREL_API vorel_status_t molecule_get_fragment_info(molecule_t* mol, int* num_fr
     if (largest_fragment != nullptr) *largest_fragment = largest;
     if (largest_heavy_atoms != nullptr) *largest_heavy_atoms = largest_count;
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t molecule_keep_fragment(molecule_t* mol, int fragment_idx) {
+VOREL_API vorel_status_t molecule_keep_fragment(molecule_t* mol, int fragment_idx) try {
     if (mol == nullptr || fragment_idx < 0 || !has_fragment_ids(mol) || fragment_idx >= mol->num_fragments) {
         return VOREL_ERROR_INVALID_INPUT;
     }
@@ -249,9 +256,11 @@ VOREL_API vorel_status_t molecule_keep_fragment(molecule_t* mol, int fragment_id
     } catch (...) {
         return VOREL_ERROR_MEMORY;
     }
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t molecule_unsalt(molecule_t* mol, const sanitize_options_t* options) {
+VOREL_API vorel_status_t molecule_unsalt(molecule_t* mol, const sanitize_options_t* options) try {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     const sanitize_options_t& opts = options != nullptr ? *options : SANITIZE_OPTIONS_DEFAULT;
     const vorel_status_t st = molecule_find_fragments(mol);
@@ -308,6 +317,8 @@ VOREL_API vorel_status_t molecule_unsalt(molecule_t* mol, const sanitize_options
     } catch (...) {
         return VOREL_ERROR_MEMORY;
     }
+} catch (...) {
+    return vorel::exception_status();
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // Explicit hydrogen atoms: removing them into hydrogen counts and adding them
 // from hydrogen counts, with chirality marks kept meaning the same.
 #include "canonicalizer/bond_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 #include "canonicalizer/sanitize_internal.hpp"
 #include "canonicalizer/stereo_internal.hpp"
@@ -200,7 +201,7 @@ vorel_status_t fold_explicit_hydrogens(molecule_t* mol, std::vector<int>* old_to
 
 extern "C" {
 
-VOREL_API vorel_status_t molecule_remove_explicit_h(molecule_t* mol, const sanitize_options_t* options) {
+VOREL_API vorel_status_t molecule_remove_explicit_h(molecule_t* mol, const sanitize_options_t* options) try {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     const sanitize_options_t& opts = options != nullptr ? *options : SANITIZE_OPTIONS_DEFAULT;
     try {
@@ -208,11 +209,15 @@ VOREL_API vorel_status_t molecule_remove_explicit_h(molecule_t* mol, const sanit
     } catch (...) {
         return VOREL_ERROR_MEMORY;
     }
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t molecule_add_explicit_h(molecule_t* mol) {
+VOREL_API vorel_status_t molecule_add_explicit_h(molecule_t* mol) try {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     return add_hydrogens(mol);
+} catch (...) {
+    return vorel::exception_status();
 }
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 // one Kekulé form whatever the atom order of its input.
 #include "canonicalizer/aromaticity_internal.hpp"
 #include "canonicalizer/bond_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 #include "canonicalizer/sanitize_internal.hpp"
 #include "vorel/ring_finder.h"
@@ -490,13 +491,15 @@ bool kekulize_aromatic_atoms(molecule_t* mol, std::vector<int>* failed) {
 
 extern "C" {
 
-VOREL_API vorel_status_t molecule_kekulize(molecule_t* mol) {
+VOREL_API vorel_status_t molecule_kekulize(molecule_t* mol) try {
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     try {
         return kekulize(mol);
     } catch (...) {
         return VOREL_ERROR_MEMORY;
     }
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API vorel_status_t molecule_aromatize(molecule_t* mol) { return molecule_perceive_aromaticity(mol); }

@@ -1,7 +1,9 @@
 // The sanitize pipeline: the chosen standardisation steps in one fixed order,
 // and the text-to-text entry point.
+#include "canonicalizer/canon_internal.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 #include "canonicalizer/nitrogen_inversion.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/sanitize_internal.hpp"
 #include "utils/text.hpp"
 #include "vorel/canon.h"
@@ -16,8 +18,7 @@ bool selected(const sanitize_options_t& opts, sanitize_flags_t flag) {
 }
 
 vorel_status_t fail(vorel_status_t status, const char* message, char* error_buf, size_t error_buf_size) {
-    vorel::copy_message(error_buf, error_buf_size, message);
-    return status;
+    return vorel::report_failure(error_buf, error_buf_size, message, status);
 }
 
 }  // namespace
@@ -25,7 +26,7 @@ vorel_status_t fail(vorel_status_t status, const char* message, char* error_buf,
 extern "C" {
 
 VOREL_API vorel_status_t molecule_sanitize(molecule_t* mol, const sanitize_options_t* options, char* error_buf,
-                                           size_t error_buf_size) {
+                                           size_t error_buf_size) try {
     if (mol == nullptr) return fail(VOREL_ERROR_INVALID_INPUT, "NULL molecule", error_buf, error_buf_size);
     const sanitize_options_t& opts = options != nullptr ? *options : SANITIZE_OPTIONS_DEFAULT;
     vorel_status_t st = VOREL_OK;
@@ -71,9 +72,11 @@ VOREL_API vorel_status_t molecule_sanitize(molecule_t* mol, const sanitize_optio
     }
     vorel::molecule_touch(mol);
     return VOREL_OK;
+} catch (...) {
+    return vorel::report_exception(error_buf, error_buf_size);
 }
 
-VOREL_API char* smiles_sanitize(const char* smiles, sanitize_flags_t flags, char* error_buf, size_t error_buf_size) {
+VOREL_API char* smiles_sanitize(const char* smiles, sanitize_flags_t flags, char* error_buf, size_t error_buf_size) try {
     if (smiles == nullptr) {
         vorel::copy_message(error_buf, error_buf_size, "NULL SMILES");
         return nullptr;
@@ -86,10 +89,14 @@ VOREL_API char* smiles_sanitize(const char* smiles, sanitize_flags_t flags, char
         molecule_free(mol);
         return nullptr;
     }
-    char* text = molecule_to_canonical_smiles(mol, nullptr);
+    vorel_status_t st = VOREL_OK;
+    char* text = vorel::canonical_smiles(mol, nullptr, st);
     molecule_free(mol);
-    if (text == nullptr) vorel::copy_message(error_buf, error_buf_size, "SMILES generation failed");
+    if (text == nullptr) vorel::report_failure(error_buf, error_buf_size, "SMILES generation failed", st);
     return text;
+} catch (...) {
+    vorel::report_exception(error_buf, error_buf_size);
+    return nullptr;
 }
 
 }  // extern "C"

@@ -86,10 +86,10 @@ vorel_status_t molecule_keep_atoms(molecule_t* mol, std::span<const unsigned cha
         dst.index = bond_map[j];
         dst.stereo_atom = src.stereo_atom >= 0 && src.stereo_atom < n ? atom_map[src.stereo_atom] : -1;
         int used = 0;
-        for (int k = 0; k < clamp_count(src.num_rings, BOND_MAX_RINGS); ++k) {
-            const int r = src.ring_ids[k];
-            if (r >= 0 && r < old_rings && ring_map[r] >= 0) dst.ring_ids[used++] = ring_map[r];
-        }
+        const int* ring_ids = molecule_get_bond_ring_ids(mol, j, &used);
+        used = static_cast<int>(std::count_if(ring_ids, ring_ids + used, [&](int r) {
+            return r >= 0 && r < old_rings && ring_map[r] >= 0;
+        }));
         dst.num_rings = used;
         if (old_rings > 0 || mol->rings_computed) dst.in_ring = used > 0;
     }
@@ -155,7 +155,7 @@ vorel_status_t molecule_keep_atoms(molecule_t* mol, std::span<const unsigned cha
     mol->is_canonical = false;
     for (int i = 0; i < kept_atoms; ++i) mol->atoms[i].canon_rank = -1;
     molecule_touch(mol);
-    return VOREL_OK;
+    return molecule_index_bond_rings(mol);
 }
 
 }  // namespace vorel

@@ -7,6 +7,7 @@
 // resumes its atom's sorted neighbour list where it left off, which visits
 // atoms exactly as the recursive formulation would.
 #include "vorel/smiles_writer.h"
+#include "utils/c_boundary.hpp"
 
 #include "canonicalizer/bond_internal.hpp"
 #include "canonicalizer/smiles_writer_internal.hpp"
@@ -834,7 +835,7 @@ bool needs_brackets(const molecule_t* mol, int idx, const smiles_output_options_
 
 extern "C" {
 
-VOREL_API smiles_writer_t* smiles_writer_create(const molecule_t* mol, const smiles_output_options_t* options) {
+VOREL_API smiles_writer_t* smiles_writer_create(const molecule_t* mol, const smiles_output_options_t* options) try {
     if (mol == nullptr) return nullptr;
     try {
         std::unique_ptr<Writer, void (*)(Writer*)> w(new Writer(), [](Writer* p) { smiles_writer_free(p); });
@@ -852,6 +853,8 @@ VOREL_API smiles_writer_t* smiles_writer_create(const molecule_t* mol, const smi
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+} catch (...) {
+    return nullptr;
 }
 
 VOREL_API void smiles_writer_free(smiles_writer_t* writer) {
@@ -865,7 +868,7 @@ VOREL_API void smiles_writer_set_order(smiles_writer_t* writer, const int* order
     if (writer != nullptr) writer->atom_order = order;
 }
 
-VOREL_API vorel_status_t smiles_writer_write(smiles_writer_t* writer) {
+VOREL_API vorel_status_t smiles_writer_write(smiles_writer_t* writer) try {
     if (writer == nullptr || writer->mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
     try {
         return write_molecule(*impl(writer));
@@ -873,6 +876,8 @@ VOREL_API vorel_status_t smiles_writer_write(smiles_writer_t* writer) {
         clear_text(writer);
         return VOREL_ERROR_MEMORY;
     }
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API const char* smiles_writer_get_smiles(const smiles_writer_t* writer) {
@@ -928,7 +933,7 @@ VOREL_API void smiles_format_h_count(int h_count, char* buf, size_t buf_size) {
     }
 }
 
-VOREL_API vorel_status_t smiles_write_atom(smiles_writer_t* writer, int atom_idx, int from_atom) {
+VOREL_API vorel_status_t smiles_write_atom(smiles_writer_t* writer, int atom_idx, int from_atom) try {
     if (writer == nullptr || writer->mol == nullptr || !valid_atom(writer->mol, atom_idx)) {
         return VOREL_ERROR_INVALID_INPUT;
     }
@@ -960,6 +965,8 @@ VOREL_API vorel_status_t smiles_write_atom(smiles_writer_t* writer, int atom_idx
     }
     append_char(writer, ']');
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API void smiles_write_bond(smiles_writer_t* writer, bond_type_t type, bool aromatic_context) {
@@ -988,7 +995,7 @@ VOREL_API void smiles_write_ring_closure(smiles_writer_t* writer, int ring_num, 
     }
 }
 
-VOREL_API char* molecule_to_smiles(const molecule_t* mol, const smiles_output_options_t* options) {
+VOREL_API char* molecule_to_smiles(const molecule_t* mol, const smiles_output_options_t* options) try {
     if (mol == nullptr) return nullptr;
     smiles_writer_t* writer = smiles_writer_create(mol, options);
     if (writer == nullptr) return nullptr;
@@ -1000,6 +1007,8 @@ VOREL_API char* molecule_to_smiles(const molecule_t* mol, const smiles_output_op
     char* text = smiles_writer_write(writer) == VOREL_OK ? smiles_writer_get_smiles_copy(writer) : nullptr;
     smiles_writer_free(writer);
     return text;
+} catch (...) {
+    return nullptr;
 }
 
 VOREL_API char* molecule_to_canonical_smiles_str(const molecule_t* mol) {

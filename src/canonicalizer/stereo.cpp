@@ -2,6 +2,7 @@
 // the marks the input gave them, and the parity arithmetic that re-expresses
 // a tetrahedral mark for another order of the atom's neighbours.
 #include "canonicalizer/stereo_internal.hpp"
+#include "utils/c_boundary.hpp"
 #include "utils/heap_array.hpp"
 #include "vorel/stereo.h"
 
@@ -181,7 +182,7 @@ VOREL_API bool stereo_is_potential_double_bond(const molecule_t* mol, int bond_i
     return mol->atoms[bond.atom1].num_neighbors >= 2 && mol->atoms[bond.atom2].num_neighbors >= 2;
 }
 
-VOREL_API vorel_status_t stereo_detect_tetrahedral(molecule_t* mol, stereo_info_t* info) {
+VOREL_API vorel_status_t stereo_detect_tetrahedral(molecule_t* mol, stereo_info_t* info) try {
     if (mol == nullptr || info == nullptr) return VOREL_ERROR_INVALID_INPUT;
     for (int i = 0; i < mol->num_atoms; ++i) {
         if (!stereo_is_potential_center(mol, i)) continue;
@@ -203,9 +204,11 @@ VOREL_API vorel_status_t stereo_detect_tetrahedral(molecule_t* mol, stereo_info_
         if (center->num_atoms < kTetrahedral && atom.implicit_h_count > 0) center->atoms[center->num_atoms++] = kImplicitH;
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t stereo_detect_double_bonds(molecule_t* mol, stereo_info_t* info) {
+VOREL_API vorel_status_t stereo_detect_double_bonds(molecule_t* mol, stereo_info_t* info) try {
     if (mol == nullptr || info == nullptr) return VOREL_ERROR_INVALID_INPUT;
     for (int b = 0; b < mol->num_bonds; ++b) {
         if (!stereo_is_potential_double_bond(mol, b)) continue;
@@ -222,14 +225,18 @@ VOREL_API vorel_status_t stereo_detect_double_bonds(molecule_t* mol, stereo_info
         record->is_specified = bond.stereo != STEREO_NONE || bond.stereo_type != BOND_NONE;
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
-VOREL_API vorel_status_t stereo_detect_centers(molecule_t* mol, stereo_info_t* info) {
+VOREL_API vorel_status_t stereo_detect_centers(molecule_t* mol, stereo_info_t* info) try {
     if (mol == nullptr || info == nullptr) return VOREL_ERROR_INVALID_INPUT;
     info->num_centers = 0;
     info->num_double_bonds = 0;
     const vorel_status_t status = stereo_detect_tetrahedral(mol, info);
     return status != VOREL_OK ? status : stereo_detect_double_bonds(mol, info);
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API chirality_t stereo_calc_chirality(const molecule_t* mol, int center_atom, const int* neighbors,
@@ -285,9 +292,11 @@ VOREL_API chirality_t stereo_get_canonical_chirality(const molecule_t* mol, int 
     return stereo_permute_chirality(atom.chirality, input, output, out_len);
 }
 
-VOREL_API vorel_status_t stereo_canonicalize(molecule_t* mol, stereo_info_t* info, const int* canon_order) {
+VOREL_API vorel_status_t stereo_canonicalize(molecule_t* mol, stereo_info_t* info, const int* canon_order) try {
     (void)canon_order;
     return mol != nullptr && info != nullptr ? VOREL_OK : VOREL_ERROR_INVALID_INPUT;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 }  // extern "C"

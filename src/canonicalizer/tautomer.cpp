@@ -1,6 +1,8 @@
 // Tautomer sites, 1,3 hydrogen shifts, the enumeration result and the
 // canonical tautomer of a SMILES text.
 #include "canonicalizer/bond_internal.hpp"
+#include "utils/c_boundary.hpp"
+#include "canonicalizer/canon_internal.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 #include "canonicalizer/tautomer_bonds.hpp"
 #include "canonicalizer/tautomer_internal.hpp"
@@ -309,7 +311,7 @@ vorel_status_t enumerate(const molecule_t* mol, const tautomer_options_t& opts, 
 extern "C" {
 
 VOREL_API vorel_status_t tautomer_enumerate(const molecule_t* mol, const tautomer_options_t* options,
-                                            tautomer_result_t* result) {
+                                            tautomer_result_t* result) try {
     if (result == nullptr) return VOREL_ERROR_INVALID_INPUT;
     *result = tautomer_result_t{nullptr, nullptr, 0, 0};
     if (mol == nullptr) return VOREL_ERROR_INVALID_INPUT;
@@ -322,6 +324,8 @@ VOREL_API vorel_status_t tautomer_enumerate(const molecule_t* mol, const tautome
         tautomer_result_free(result);
         return VOREL_ERROR_MEMORY;
     }
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API void tautomer_result_free(tautomer_result_t* result) {
@@ -335,7 +339,7 @@ VOREL_API void tautomer_result_free(tautomer_result_t* result) {
 }
 
 VOREL_API char* tautomer_canonical(const char* smiles, const tautomer_options_t* options, char* error_buf,
-                                   size_t error_buf_size) {
+                                   size_t error_buf_size) try {
     if (smiles == nullptr) {
         vorel::copy_message(error_buf, error_buf_size, "NULL SMILES");
         return nullptr;
@@ -346,20 +350,25 @@ VOREL_API char* tautomer_canonical(const char* smiles, const tautomer_options_t*
     opts.canonical_only = true;
 
     char* text = nullptr;
+    vorel_status_t status = VOREL_OK;
     if (opts.include_input && opts.max_tautomers >= 1) {
         // The input scores 0.0 and every generated tautomer 1.0: the input is
         // the canonical entry, so the others need not be generated.
-        text = molecule_to_canonical_smiles(mol.get(), nullptr);
+        text = vorel::canonical_smiles(mol.get(), nullptr, status);
     } else {
         tautomer_result_t result{};
-        if (tautomer_enumerate(mol.get(), &opts, &result) == VOREL_OK && result.num_tautomers > 0 &&
+        status = tautomer_enumerate(mol.get(), &opts, &result);
+        if (status == VOREL_OK && result.num_tautomers > 0 &&
             result.smiles[result.canonical_idx] != nullptr) {
             text = strdup(result.smiles[result.canonical_idx]);
         }
         tautomer_result_free(&result);
     }
-    if (text == nullptr) vorel::copy_message(error_buf, error_buf_size, "Tautomer enumeration failed");
+    if (text == nullptr) vorel::report_failure(error_buf, error_buf_size, "Tautomer enumeration failed", status);
     return text;
+} catch (...) {
+    vorel::report_exception(error_buf, error_buf_size);
+    return nullptr;
 }
 
 }  // extern "C"

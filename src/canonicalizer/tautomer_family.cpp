@@ -5,6 +5,7 @@
 // Every member is read back from its canonical text before it is expanded or
 // scored, so what is found does not depend on the atom order of the input.
 #include "canonicalizer/canon_stereo.hpp"
+#include "utils/c_boundary.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 #include "canonicalizer/tautomer_bonds.hpp"
 #include "canonicalizer/tautomer_internal.hpp"
@@ -96,7 +97,7 @@ std::string family_best(molecule_t* input, molecule_t* member, const tautomer_op
 extern "C" {
 
 VOREL_API char* tautomer_family_canonical(const char* smiles, const tautomer_options_t* options, char* error_buf,
-                                          size_t error_buf_size) {
+                                          size_t error_buf_size) try {
     if (smiles == nullptr) {
         vorel::copy_message(error_buf, error_buf_size, "NULL SMILES");
         return nullptr;
@@ -120,6 +121,9 @@ VOREL_API char* tautomer_family_canonical(const char* smiles, const tautomer_opt
     }
     if (text == nullptr) vorel::copy_message(error_buf, error_buf_size, "Tautomer enumeration failed");
     return text;
+} catch (...) {
+    vorel::report_exception(error_buf, error_buf_size);
+    return nullptr;
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // The process-wide registry of named descriptors: a fixed array in
 // registration order indexed by a 4096-slot FNV-1a hash table with chains.
 #include "descriptors/catalogue.hpp"
+#include "utils/c_boundary.hpp"
 #include "descriptors/family.hpp"
 #include "vorel/descriptor.h"
 
@@ -93,13 +94,14 @@ void register_family(std::span<const DescriptorSpec> specs) {
 
 extern "C" {
 
-VOREL_API void descriptors_init(void) {
+VOREL_API void descriptors_init(void) try {
     descriptor_registry_t& reg = g_descriptor_registry;
     if (reg.initialized) return;
     std::memset(&reg, 0, sizeof reg);
     clear_hash_table(reg);
     reg.initialized = true;
     vorel::desc::register_builtin_descriptors();
+} catch (...) {
 }
 
 VOREL_API void descriptors_cleanup(void) {
@@ -108,7 +110,7 @@ VOREL_API void descriptors_cleanup(void) {
     clear_hash_table(reg);
 }
 
-VOREL_API vorel_status_t descriptor_register(const descriptor_def_t* def) {
+VOREL_API vorel_status_t descriptor_register(const descriptor_def_t* def) try {
     if (def == nullptr || def->name[0] == '\0' || def->compute == nullptr) return VOREL_ERROR_INVALID_INPUT;
     descriptor_registry_t& reg = g_descriptor_registry;
     if (!reg.initialized) descriptors_init();
@@ -131,6 +133,8 @@ VOREL_API vorel_status_t descriptor_register(const descriptor_def_t* def) {
     reg.num_descriptors = index + 1;
     hash_table_insert(reg, index);
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API const descriptor_def_t* descriptor_get(const char* name) {

@@ -2,6 +2,7 @@
 // of them; value formatting and name-list parsing; the per-thread cache
 // generation and the molecule keys the family caches compare.
 #include "descriptors/family.hpp"
+#include "utils/c_boundary.hpp"
 #include "utils/text.hpp"
 #include "vorel/canon.h"
 #include "vorel/descriptor.h"
@@ -50,16 +51,18 @@ extern "C" {
 
 VOREL_API uint64_t descriptor_cache_generation(void) { return g_cache_generation; }
 
-VOREL_API vorel_status_t descriptor_compute(const molecule_t* mol, const char* name, descriptor_value_t* value) {
+VOREL_API vorel_status_t descriptor_compute(const molecule_t* mol, const char* name, descriptor_value_t* value) try {
     if (mol == nullptr || name == nullptr || value == nullptr) return VOREL_ERROR_INVALID_INPUT;
     const descriptor_def_t* def = descriptor_get(name);
     if (def == nullptr) return VOREL_ERROR_INVALID_INPUT;
     return def->compute(mol, value);
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API vorel_status_t descriptor_compute_from_smiles(const char* smiles, const char* name,
                                                         descriptor_value_t* value, char* error_buf,
-                                                        size_t error_buf_size) {
+                                                        size_t error_buf_size) try {
     if (name == nullptr || value == nullptr || smiles == nullptr) {
         vorel::copy_message(error_buf, error_buf_size, "Invalid input parameters");
         return VOREL_ERROR_INVALID_INPUT;
@@ -73,10 +76,12 @@ VOREL_API vorel_status_t descriptor_compute_from_smiles(const char* smiles, cons
     const vorel_status_t status = descriptor_compute(mol, name, value);
     molecule_free(mol);
     return status;
+} catch (...) {
+    return vorel::report_exception(error_buf, error_buf_size);
 }
 
 VOREL_API vorel_status_t descriptors_compute_batch(const molecule_t* mol, const char** names, int num_descriptors,
-                                                   descriptor_value_t* values) {
+                                                   descriptor_value_t* values) try {
     if (mol == nullptr || names == nullptr || values == nullptr || num_descriptors <= 0 ||
         num_descriptors > DESCRIPTOR_MAX_COUNT) {
         return VOREL_ERROR_INVALID_INPUT;
@@ -91,10 +96,12 @@ VOREL_API vorel_status_t descriptors_compute_batch(const molecule_t* mol, const 
         if (status != VOREL_OK) return status;
     }
     return VOREL_OK;
+} catch (...) {
+    return vorel::exception_status();
 }
 
 VOREL_API int descriptors_compute_all(const molecule_t* mol, const char** out_names, descriptor_value_t* out_values,
-                                      int max_descriptors) {
+                                      int max_descriptors) try {
     if (out_values == nullptr || max_descriptors <= 0 || mol == nullptr) return -1;
     const descriptor_def_t* defs[DESCRIPTOR_MAX_COUNT];
     const int count = descriptor_get_all(defs, DESCRIPTOR_MAX_COUNT);
@@ -105,6 +112,8 @@ VOREL_API int descriptors_compute_all(const molecule_t* mol, const char** out_na
         ++stored;
     }
     return stored;
+} catch (...) {
+    return -1;
 }
 
 VOREL_API char* descriptor_format_value(const descriptor_def_t* def, const descriptor_value_t* value, char* buffer,
@@ -118,7 +127,7 @@ VOREL_API char* descriptor_format_value(const descriptor_def_t* def, const descr
     return buffer;
 }
 
-VOREL_API int descriptor_parse_names(const char* input, char** out_names, int max_names) {
+VOREL_API int descriptor_parse_names(const char* input, char** out_names, int max_names) try {
     if (out_names == nullptr || input == nullptr || max_names <= 0) return -1;
     int stored = 0;
     if (is_all_keyword(input)) {
@@ -154,6 +163,8 @@ VOREL_API int descriptor_parse_names(const char* input, char** out_names, int ma
         out_names[stored++] = name;
     }
     return stored;
+} catch (...) {
+    return -1;
 }
 
 VOREL_API void descriptor_free_names(char** names, int num_names) {

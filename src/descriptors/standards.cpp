@@ -116,9 +116,10 @@ bool is_aromatic_ring(const molecule_t* mol, const ring_t& ring) {
 // without a bond symbol) is a single bond.
 bool is_aromatic_bond(const molecule_t* mol, const bond_t& bond) {
     if (!is_marked_aromatic(bond) || !bond.in_ring) return false;
-    const int listed = std::clamp(bond.num_rings, 0, BOND_MAX_RINGS);
+    int listed = 0;
+    const int* ring_ids = molecule_get_bond_ring_ids(mol, bond.index, &listed);
     for (int k = 0; k < listed; ++k) {
-        const int r = bond.ring_ids[k];
+        const int r = ring_ids[k];
         if (r >= 0 && r < mol->num_rings && is_aromatic_ring(mol, mol->rings[r])) return true;
     }
     return false;

@@ -1,5 +1,6 @@
 // The arena and the structure-of-arrays molecule summary.
 #include "vorel/memory.h"
+#include "utils/c_boundary.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -101,7 +102,7 @@ VOREL_API arena_t* arena_get_thread_local(void) {
     return tl_arena.get();
 }
 
-VOREL_API bool mol_soa_init(mol_soa_t* soa, const molecule_t* mol, arena_t* arena) {
+VOREL_API bool mol_soa_init(mol_soa_t* soa, const molecule_t* mol, arena_t* arena) try {
     if (soa == nullptr || mol == nullptr || arena == nullptr) return false;
     soa->num_atoms = mol->num_atoms;
     soa->num_bonds = mol->num_bonds;
@@ -160,13 +161,17 @@ VOREL_API bool mol_soa_init(mol_soa_t* soa, const molecule_t* mol, arena_t* aren
         }
     }
     return true;
+} catch (...) {
+    return false;
 }
 
-VOREL_API bool mol_soa_init_tl(mol_soa_t* soa, const molecule_t* mol) {
+VOREL_API bool mol_soa_init_tl(mol_soa_t* soa, const molecule_t* mol) try {
     arena_t* arena = arena_get_thread_local();
     if (arena == nullptr) return false;
     arena_reset(arena);
     return mol_soa_init(soa, mol, arena);
+} catch (...) {
+    return false;
 }
 
 }  // extern "C"

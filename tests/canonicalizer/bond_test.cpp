@@ -102,9 +102,6 @@ void expect_fresh(const bond_t& b, int atom1, int atom2, bond_type_t type, bool 
     EXPECT_EQ(b.canon_idx, -1);
     EXPECT_FALSE(b.visited);
     EXPECT_EQ(b.num_rings, 0);
-    int nonzero = 0;
-    for (int k = 0; k < BOND_MAX_RINGS; ++k) nonzero += b.ring_ids[k] != 0;
-    EXPECT_EQ(nonzero, 0) << "ring_ids must be zeroed";
 }
 
 TEST(BondLifecycle, InitCreateAndResetGiveAFreshRecord) {
@@ -141,13 +138,11 @@ TEST(BondLifecycle, InitCreateAndResetGiveAFreshRecord) {
 
 TEST(BondLifecycle, CopyTakesTheWholeRecord) {
     bond_t* src = garbage_bond();
-    for (int k = 0; k < BOND_MAX_RINGS; ++k) src->ring_ids[k] = k * 3 + 1;
-    src->num_rings = BOND_MAX_RINGS;
+    src->num_rings = 12345;
     bond_t* dest = bond_create(0, 1, BOND_SINGLE);
     ASSERT_NE(dest, nullptr);
     bond_copy(dest, src);
     EXPECT_EQ(std::memcmp(dest, src, sizeof(bond_t)), 0);
-    EXPECT_EQ(dest->ring_ids[BOND_MAX_RINGS - 1], (BOND_MAX_RINGS - 1) * 3 + 1);
 
     bond_init(dest, 0, 1, BOND_SINGLE);
     bond_copy(dest, nullptr);

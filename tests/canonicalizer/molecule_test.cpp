@@ -1,5 +1,6 @@
 // The molecule container: storage and growth, building, lookups, whole-molecule
 // measures, deep copy and reset.
+#include "canonicalizer/molecule_internal.hpp"
 #include "vorel/molecule.h"
 
 #include <gtest/gtest.h>
@@ -673,12 +674,7 @@ MolPtr make_rich_molecule() {
     mol->atoms[1].num_stereo_neighbors = 1;
     EXPECT_EQ(molecule_add_bond(mol.get(), 0, 1, BOND_SINGLE), 0);
     EXPECT_EQ(molecule_add_bond(mol.get(), 1, 2, BOND_AROMATIC), 1);
-    bond_t& b = mol->bonds[1];
-    b.in_ring = true;
-    b.num_rings = 3;
-    b.ring_ids[0] = 4;
-    b.ring_ids[1] = 7;
-    b.ring_ids[2] = 19;
+    mol->bonds[1].in_ring = true;
 
     constexpr int kRings = 20;
     auto* rings = static_cast<ring_t*>(std::realloc(mol->rings, sizeof(ring_t) * kRings));
@@ -692,14 +688,16 @@ MolPtr make_rich_molecule() {
         r.atoms[0] = 0;
         r.atoms[1] = 1;
         r.atoms[2] = k % 3;
+        // Bond 1 lies in rings 4, 7 and 19, bond 0 in every ring.
         r.bonds[0] = 0;
-        r.bonds[1] = 1;
+        r.bonds[1] = k == 4 || k == 7 || k == 19 ? 1 : -1;
         r.bonds[2] = -1;
         r.aromatic = k % 2 == 1;
         r.index = k;
     }
     mol->num_rings = kRings;
     mol->rings_computed = true;
+    EXPECT_EQ(vorel::molecule_index_bond_rings(mol.get()), VOREL_OK);
 
     EXPECT_EQ(molecule_find_fragments(mol.get()), VOREL_OK);
     mol->canon_order = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(mol->atoms_capacity)));
@@ -732,11 +730,13 @@ TEST(MoleculeClone, CopiesEverythingButTheMessage) {
     for (int j = 0; j < 2; ++j) {
         const bond_t& c = copy->bonds[j];
         const bond_t& s = src->bonds[j];
-        EXPECT_EQ(std::memcmp(&c, &s, offsetof(bond_t, ring_ids)), 0) << j;
-        ASSERT_EQ(c.num_rings, s.num_rings);
-        for (int k = 0; k < s.num_rings; ++k) EXPECT_EQ(c.ring_ids[k], s.ring_ids[k]);
+        EXPECT_EQ(std::memcmp(&c, &s, sizeof(bond_t)), 0) << j;
     }
-    EXPECT_EQ(copy->bonds[1].ring_ids[2], 19);
+    int count = 0;
+    const int* ids = molecule_get_bond_ring_ids(copy.get(), 1, &count);
+    EXPECT_EQ(std::vector<int>(ids, ids + count), (std::vector<int>{4, 7, 19}));
+    EXPECT_NE(ids, molecule_get_bond_ring_ids(src.get(), 1, nullptr));
+    EXPECT_EQ(copy->bonds[0].num_rings, 20);
 
     ASSERT_EQ(copy->num_rings, 20);
     ASSERT_GE(copy->rings_capacity, 20);
@@ -766,7 +766,7 @@ TEST(MoleculeClone, CopiesEverythingButTheMessage) {
 
     // Editing the copy leaves the source alone.
     copy->atoms[0].charge = -3;
-    copy->bonds[1].ring_ids[0] = 99;
+    copy->bond_ring_ids[copy->bond_ring_offsets[1]] = 99;
     copy->rings[0].size = 5;
     copy->fragment_ids[0] = 9;
     copy->canon_order[0] = 1;
@@ -779,7 +779,7 @@ TEST(MoleculeClone, CopiesEverythingButTheMessage) {
     EXPECT_EQ(src->atoms[0].charge, 0);
     EXPECT_EQ(src->atoms[0].num_neighbors, 1);
     EXPECT_EQ(src->atoms[0].total_bond_order, 1);
-    EXPECT_EQ(src->bonds[1].ring_ids[0], 4);
+    EXPECT_EQ(molecule_get_bond_ring_id(src.get(), 1, 0), 4);
     EXPECT_EQ(src->rings[0].size, 3);
     EXPECT_EQ(src->fragment_ids[0], 0);
     EXPECT_EQ(src->canon_order[0], 2);

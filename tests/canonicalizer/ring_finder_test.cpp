@@ -86,7 +86,7 @@ std::string ring_state(const molecule_t* mol) {
     for (int j = 0; j < mol->num_bonds; ++j) {
         const bond_t& b = mol->bonds[j];
         out += std::string(" ") + (b.in_ring ? "r" : "-");
-        for (int k = 0; k < b.num_rings; ++k) out += std::to_string(b.ring_ids[k]) + ",";
+        for (int k = 0; k < b.num_rings; ++k) out += std::to_string(molecule_get_bond_ring_id(mol, j, k)) + ",";
     }
     return out;
 }
@@ -144,7 +144,10 @@ void expect_consistent_rings(const molecule_t* mol) {
     for (int j = 0; j < mol->num_bonds; ++j) {
         const bond_t& b = mol->bonds[j];
         EXPECT_EQ(b.in_ring, !bond_rings[j].empty()) << "bond " << j;
-        EXPECT_EQ(std::vector<int>(b.ring_ids, b.ring_ids + b.num_rings), bond_rings[j]) << "bond " << j;
+        int count = 0;
+        const int* ids = molecule_get_bond_ring_ids(mol, j, &count);
+        EXPECT_EQ(count, b.num_rings) << "bond " << j;
+        EXPECT_EQ(std::vector<int>(ids, ids + count), bond_rings[j]) << "bond " << j;
     }
     EXPECT_EQ(cycle_rank(mol), mol->num_rings);
 }
@@ -159,7 +162,7 @@ void expect_seed_loop_shape(const molecule_t* mol) {
         EXPECT_GT(seed, last_seed) << "ring " << r;
         EXPECT_EQ(ring.atoms[0], mol->bonds[seed].atom2) << "ring " << r;
         EXPECT_EQ(ring.atoms[ring.size - 1], mol->bonds[seed].atom1) << "ring " << r;
-        EXPECT_EQ(mol->bonds[seed].ring_ids[0], r) << "ring " << r;
+        EXPECT_EQ(molecule_get_bond_ring_id(mol, seed, 0), r) << "ring " << r;
         last_seed = seed;
     }
 }
@@ -298,10 +301,14 @@ TEST(RingFinder, RingStartsAtTheSeedBondsSecondAtom) {
 TEST(RingFinder, SharedBondBelongsToBothFusedRings) {
     MoleculePtr mol = find_rings("c1ccc2ccccc2c1");  // atoms 3 and 8 are the fusion atoms
     ASSERT_EQ(mol->num_rings, 2);
-    const bond_t& fusion = mol->bonds[molecule_get_bond_index(mol.get(), 3, 8)];
-    EXPECT_EQ(fusion.num_rings, 2);
-    EXPECT_EQ(fusion.ring_ids[0], 0);
-    EXPECT_EQ(fusion.ring_ids[1], 1);
+    const int fusion_idx = molecule_get_bond_index(mol.get(), 3, 8);
+    EXPECT_EQ(mol->bonds[fusion_idx].num_rings, 2);
+    EXPECT_EQ(molecule_get_bond_ring_id(mol.get(), fusion_idx, 0), 0);
+    EXPECT_EQ(molecule_get_bond_ring_id(mol.get(), fusion_idx, 1), 1);
+    EXPECT_EQ(molecule_get_bond_ring_id(mol.get(), fusion_idx, 2), -1);
+    EXPECT_EQ(molecule_get_bond_ring_id(mol.get(), fusion_idx, -1), -1);
+    EXPECT_EQ(molecule_get_bond_ring_id(mol.get(), mol->num_bonds, 0), -1);
+    EXPECT_EQ(molecule_get_bond_ring_id(nullptr, fusion_idx, 0), -1);
     EXPECT_EQ(mol->atoms[3].ring_count, 2);
     EXPECT_EQ(mol->atoms[8].ring_count, 2);
     EXPECT_EQ(mol->atoms[0].ring_count, 1);

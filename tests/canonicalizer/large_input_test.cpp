@@ -1,0 +1,113 @@
+// Large and highly symmetric inputs: each gives a canonical text that reads
+// back to itself, or a clear error, on a thread with a 1 MB stack (nothing
+// recurses as deep as the input is long). The sizes keep the test quick; the
+// size benchmark takes them further.
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+std::string repeat(const std::string& unit, int n, const std::string& separator = "") {
+    std::string out;
+    out.reserve((unit.size() + separator.size()) * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) out.append(separator);
+        out.append(unit);
+    }
+    return out;
+}
+
+std::string concat(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& p : parts) out.append(p);
+    return out;
+}
+
+struct LargeCase {
+    const char* name;
+    std::string smiles;
+    bool sanitize = true;  // also run the sanitize pipeline
+};
+
+std::vector<LargeCase> cases() {
+    return {
+        {"isolated_atoms", repeat("C", 20000, "."), false},
+        {"ion_pairs", repeat("[Na+].[Cl-]", 10000, "."), false},
+        {"few_ion_pairs", repeat("[Na+].[Cl-]", 300, ".")},
+        {"ethanes", repeat("CC", 1000, ".")},
+        {"chain", repeat("C", 2000)},
+        {"ring", concat({"C1", repeat("C", 800), "C1"})},
+        {"dendrimer", concat({"C", repeat("C(CC)(CC)", 300), "C"})},
+        {"nested_branches", concat({"C", repeat("(C", 2000), repeat(")", 2000)})},
+        {"peptide", concat({repeat("NCC(=O)", 400), "O"})},
+        {"polyphenyl", concat({"c1ccccc1", repeat("-c1ccccc1", 200)})},
+        {"ladder", concat({"C1C2", repeat("C3C(C1)C1C3C2C2", 20), "C1C2"})},
+        {"benzenes", repeat("c1ccccc1", 300, ".")},
+    };
+}
+
+// Runs `body` on a thread whose stack is 1 MB.
+void on_small_stack(const std::function<void()>& body) {
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, 1 << 20), 0);
+    pthread_t thread;
+    auto run = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&body)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+std::string canonical(const std::string& smiles, std::string& error) {
+    char err[256] = "";
+    char* text = smiles_canonicalize(smiles.c_str(), nullptr, err, sizeof err);
+    error = err;
+    std::string out = text != nullptr ? text : "";
+    std::free(text);
+    return out;
+}
+
+class LargeInput : public ::testing::TestWithParam<LargeCase> {};
+
+TEST_P(LargeInput, CanonicalTextReadsBackToItselfOnASmallStack) {
+    const LargeCase& c = GetParam();
+    on_small_stack([&] {
+        std::string error;
+        const std::string text = canonical(c.smiles, error);
+        ASSERT_FALSE(text.empty()) << error;
+        EXPECT_EQ(canonical(text, error), text) << error;
+
+        if (!c.sanitize) return;
+        char err[256] = "";
+        char* sanitized = smiles_sanitize(c.smiles.c_str(), SANITIZE_ALL, err, sizeof err);
+        EXPECT_TRUE(sanitized != nullptr || err[0] != '\0');
+        std::free(sanitized);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LargeInput, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<LargeCase>& info) { return std::string(info.param.name); });
+
+// The same molecule spelled from the other end gives the same text.
+TEST(LargeInput, SpellingDoesNotChangeTheText) {
+    std::string error;
+    const std::string chain = concat({repeat("C", 1000), "O"});
+    const std::string reversed = concat({"O", repeat("C", 1000)});
+    EXPECT_EQ(canonical(chain, error), canonical(reversed, error));
+    const std::string salts = repeat("[Na+].[Cl-]", 500, ".");
+    const std::string swapped = repeat("[Cl-].[Na+]", 500, ".");
+    EXPECT_EQ(canonical(salts, error), canonical(swapped, error));
+}
+
+}  // namespace
