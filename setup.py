@@ -61,11 +61,15 @@ def _build_base():
     return scratch
 
 
+BUILD_BASE = _build_base()
+
 setup(
     cffi_modules=["python/pyvorel/_build_ffi.py:ffibuilder"],
     cmdclass={"build_ext": BuildExt},
     options={
-        "build": {"build_base": _build_base()},
+        "build": {"build_base": BUILD_BASE},
+        # The package metadata is written there too, not into the source tree.
+        "egg_info": {"egg_base": BUILD_BASE},
         "bdist_wheel": {"py_limited_api": LIMITED_API_TAG},
     },
 )
