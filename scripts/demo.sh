@@ -38,7 +38,11 @@ if [ ! -x "$VENV/bin/python" ]; then
   say "creating the virtual environment $VENV"
   python3 -m venv --system-site-packages "$VENV"
 fi
-say "building and installing pyvorel into $VENV (compiles the C++ library: a few minutes on two cores)"
-PIP_DISABLE_PIP_VERSION_CHECK=1 "$VENV/bin/python" -m pip install -q .
+if [ -x "$VENV/bin/vorel" ]; then
+  say "using the pyvorel already installed in $VENV (scripts/test.sh reinstalls it from this checkout)"
+else
+  say "building and installing pyvorel into $VENV (compiles the C++ library: a few minutes on two cores)"
+  PIP_DISABLE_PIP_VERSION_CHECK=1 "$VENV/bin/python" -m pip install -q .
+fi
 say "vorel canon $input"
 "$VENV/bin/vorel" canon "$input"
