@@ -96,7 +96,8 @@ def _descriptor_reference(args):
         return None
     from . import _reference
 
-    with open_text_output(args.output, compressed=False) as out:
+    compressed = not is_stdio(args.output) and args.output.lower().endswith(".gz")
+    with open_text_output(args.output, compressed) as out:
         _reference.write(out, args.list)
     return EXIT_OK
 
