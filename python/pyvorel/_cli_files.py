@@ -32,8 +32,8 @@ SNIFF_BYTES = 8192
 class FileError(Exception):
     """A file could not be read or written; the message names it (exit status 1)."""
 
-    def __init__(self, path: str, reason: str):
-        super().__init__(f"{display_name(path)}: {reason}")
+    def __init__(self, path: str, reason: str, shown: Optional[str] = None):
+        super().__init__(f"{shown or display_name(path)}: {reason}")
         self.path = path
 
 
@@ -64,10 +64,20 @@ def output_format(path: Optional[str], given: Optional[str]) -> Tuple[str, bool]
         return TEXT_FORMATS[suffix], compressed
     if suffix in _arrow_io.SUFFIXES and not compressed:
         return _arrow_io.SUFFIXES[suffix], False
+    if is_special(path):  # /dev/stdout, a named pipe: like standard output
+        return "csv", False
     raise FormatError(
         f"cannot tell the output format of {path!r} from its name; use one of {OUTPUT_ENDINGS} "
         "(or --format)"
     )
+
+
+def is_special(path: str) -> bool:
+    """True for an existing output that is not a plain file to replace: a device, a named pipe,
+    or a name under /dev or /proc (/dev/stdout is a link to whatever the output is)."""
+    if not os.path.exists(path):
+        return False
+    return not os.path.isfile(path) or os.path.abspath(path).startswith(("/dev/", "/proc/"))
 
 
 def refuse_same_file(input_path: str, output_path: Optional[str]) -> None:
@@ -152,8 +162,13 @@ def guarded_lines(path: str, lines):
 def output_path(path: str) -> Iterator[str]:
     """A temporary name beside ``path`` to write to; it replaces ``path`` when the block ends
     normally and is removed when it ends with an exception (interrupts included), so a failed
-    run never leaves a partial file under the final name."""
-    directory = os.path.dirname(os.path.abspath(path))
+    run never leaves a partial file under the final name. A path that exists and is not a
+    regular file (/dev/null, a named pipe) is written directly: renaming would replace it."""
+    if is_special(path):
+        yield path
+        return
+    path = os.path.realpath(path)  # through a symbolic link: the file it names is replaced, not the link
+    directory = os.path.dirname(path)
     try:
         fd, temporary = tempfile.mkstemp(prefix=f".{os.path.basename(path)}.", suffix=".part", dir=directory)
     except OSError as e:
@@ -180,8 +195,9 @@ def _give_usual_mode(path: str) -> None:
 def open_text_output(path: Optional[str], compressed: bool) -> Iterator[IO[str]]:
     """A text stream for CSV/TSV rows: standard output, or a file written through output_path."""
     if is_stdio(path):
-        yield sys.stdout
-        sys.stdout.flush()
+        with writing("-", shown="standard output"):
+            yield sys.stdout
+            sys.stdout.flush()
         return
     with output_path(path) as temporary, writing(path):
         raw = open(temporary, "wb")
@@ -195,7 +211,7 @@ def open_text_output(path: Optional[str], compressed: bool) -> Iterator[IO[str]]
 
 
 @contextlib.contextmanager
-def writing(path: str) -> Iterator[None]:
+def writing(path: str, shown: Optional[str] = None) -> Iterator[None]:
     """Turns the failures of writing ``path`` (a full disk, say) into FileError naming it."""
     try:
         yield
@@ -204,4 +220,4 @@ def writing(path: str) -> Iterator[None]:
     except BrokenPipeError:
         raise
     except OSError as e:
-        raise FileError(path, e.strerror or str(e)) from None
+        raise FileError(path, e.strerror or str(e), shown) from None

@@ -118,6 +118,13 @@ def test_dash_is_standard_output(run_vorel, smi, tmp_path):
     assert not (tmp_path / "-").exists()
 
 
+def test_an_output_through_a_link_replaces_the_file_it_names(run_vorel, smi, tmp_path):
+    (tmp_path / "link.csv").symlink_to("real.csv")
+    assert run_vorel("canon", smi, "-o", "link.csv").returncode == 0
+    assert (tmp_path / "link.csv").is_symlink()
+    assert csv_rows((tmp_path / "real.csv").read_text()) == ROWS
+
+
 def test_a_failed_run_keeps_the_earlier_output(run_vorel, tmp_path):
     (tmp_path / "out.csv").write_text("earlier\n")
     (tmp_path / "in.smi").write_bytes(b"CCO a\n\x00\x01binary")
@@ -162,6 +169,24 @@ def test_unreadable_inputs_are_named(run_vorel, tmp_path, name, content, message
     assert result.returncode == 1
     assert message in result.stderr and "Traceback" not in result.stderr
     assert not (tmp_path / "out.csv").exists() and leftovers(tmp_path) == []
+
+
+@pytest.mark.parametrize(
+    "output, message",
+    [
+        ("absent/out.csv", "absent/out.csv: No such file or directory"),
+        ("/dev/full", "/dev/full: No space left on device"),  # a full disk
+        ("-", "standard output: No space left on device"),
+    ],
+)
+def test_unwritable_outputs_are_named(smi, tmp_path, output, message):
+    with open("/dev/full", "w") as full:
+        result = subprocess.run(module_command("canon", smi, "-o", output), cwd=tmp_path, stdout=full,
+                                stderr=subprocess.PIPE, text=True)
+    assert result.returncode == 1
+    assert message in result.stderr and "Traceback" not in result.stderr
+    assert os.path.exists("/dev/full") and not os.path.isfile("/dev/full")
+    assert leftovers(tmp_path) == []
 
 
 def test_ids_are_kept_byte_for_byte_or_refused_on_their_row(tmp_path):
