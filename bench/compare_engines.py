@@ -1,6 +1,6 @@
 """Molecules per second through each way of running vorel over a SMILES file.
 
-For canonical SMILES and for all 1600 descriptors, in one run over the same
+For canonical SMILES and for all descriptors, in one run over the same
 molecules (the ZINC file by default), each writing Parquet:
 
 - single process: pyvorel.columnar in this interpreter (1 and 2 threads), results kept in memory;

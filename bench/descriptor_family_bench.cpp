@@ -77,6 +77,7 @@ constexpr Family kFamilies[] = {
     {"atompairs_ext", "AP_AromArom1", 56},
     {"framework", "Frame_RingSystems", 40},
     {"constitutional", "Const_CNO", 34},
+    {"standards", "MolecularWeight", 9},
 };
 
 struct Options {

@@ -22,7 +22,7 @@ family:
 >>> pyvorel.canonical_tautomer("Oc1ccccn1") == pyvorel.canonical_tautomer("O=c1cccc[nH]1")
 True
 
-``pyvorel.descriptors`` computes the library's 1600 named molecular descriptors
+``pyvorel.descriptors`` computes all of the library's named molecular descriptors (1609)
 (names, metadata, one molecule to a dict, many molecules to a table).
 
 Failures raise :class:`SmilesError` (a :class:`VorelError` and a ValueError)

@@ -114,7 +114,7 @@ class BatchWriter:
     """Writes record batches of one schema to a Parquet or Arrow IPC file.
 
     Parquet keeps a few hundred bytes of footer per column and row group in
-    memory until the file is closed (about 1 MB per row group of 1600
+    memory until the file is closed (about 1 MB per row group of all the
     descriptor columns), so batches are gathered into row groups of about
     128 MB of values before they are written: the footer then grows by about
     0.1 kB per molecule, and a row group is also what readers skip or read

@@ -48,6 +48,7 @@ FAMILY_STARTS = (
     ("atompairs_ext", "AP_AromArom1"),
     ("framework", "Frame_RingSystems"),
     ("constitutional", "Const_CNO"),
+    ("standards", "MolecularWeight"),
 )
 
 # Families whose computations are this project's own design; their

@@ -180,7 +180,7 @@ def engine_functions(apply, module, what):
         validate: ("``valid``", "a text that does not parse is false, with the parser's message"),
         sanitize: ("``sanitized_smiles``", "``flags`` as in :func:`pyvorel.sanitize`"),
         canonical_tautomer: ("``canonical_tautomer``", "as :func:`pyvorel.canonical_tautomer`"),
-        descriptors: ("one column per descriptor", "all 1600 in registry order by default, or ``names``"),
+        descriptors: ("one column per descriptor", "all of them in registry order by default, or ``names``"),
     }
     for function, (columns, note) in docs.items():
         function.__module__ = module

@@ -87,7 +87,7 @@ def read_smiles(paths, *, blocksize="16MiB"):
     system Dask reads (``s3://...``, ``hdfs://...``). Each line holds a SMILES,
     then optionally whitespace and an id; blank lines are skipped. Files are
     split into blocks of about ``blocksize`` bytes, one partition each. A
-    partition is computed at once, and all 1600 descriptors take about 13 kB
+    partition is computed at once, and all 1609 descriptors take about 13 kB
     per molecule in memory (a drug-like SMILES is about 50 bytes), so for
     descriptors choose blocks of a few hundred kB ("512KiB": about 10,000
     molecules, 130 MB per partition).

@@ -46,7 +46,7 @@ def session_config(operation):
 
     For descriptors: input splits of 512 kB (about 10,000 molecules a task,
     so every core gets work and a slow split does not hold the stage), and
-    code generation for rows of 1600 columns (Spark falls back to slower
+    code generation for rows of 1609 columns (Spark falls back to slower
     interpreted rows past 100 fields otherwise).
     """
     if operation.kind != "descriptors":
@@ -140,7 +140,7 @@ class _BatchFunction:
         names = [f.name for f in self.operation.fields]
         rows = self.operation.batch_rows()
         for whole in batches:
-            # Spark's batches hold up to 10,000 rows; 1600 descriptor columns of
+            # Spark's batches hold up to 10,000 rows; the 1609 descriptor columns of
             # that many would be 128 MB, so results go out in smaller slices.
             for start in range(0, whole.num_rows, rows):
                 batch = whole.slice(start, rows)

@@ -12,7 +12,7 @@ namespace {
 
 using RegisterFn = void (*)();
 
-constexpr std::array<RegisterFn, 36> kFamilies = {
+constexpr std::array<RegisterFn, 37> kFamilies = {
     &descriptors_register_counts,
     &descriptors_register_logp,
     &descriptors_register_ratios,
@@ -49,6 +49,7 @@ constexpr std::array<RegisterFn, 36> kFamilies = {
     &descriptors_register_atompairs_ext,
     &descriptors_register_framework,
     &descriptors_register_constitutional,
+    &descriptors_register_standards,
 };
 
 }  // namespace

@@ -40,5 +40,6 @@ void descriptors_register_aromatic();
 void descriptors_register_atompairs_ext();
 void descriptors_register_framework();
 void descriptors_register_constitutional();
+void descriptors_register_standards();
 
 }  // namespace vorel::desc

@@ -82,18 +82,20 @@ TEST_F(CatalogueTest, RefusedDuplicatesAnswerWithTheEarlierFamilysRecord) {
             break;
         }
     }
-    if (built.size() == 36) {
-        EXPECT_EQ(descriptor_count(), 1600);
+    if (built.size() == 37) {
+        EXPECT_EQ(descriptor_count(), 1609);
         const descriptor_def_t* all[DESCRIPTOR_MAX_COUNT];
-        ASSERT_EQ(descriptor_get_all(all, DESCRIPTOR_MAX_COUNT), 1600);
+        ASSERT_EQ(descriptor_get_all(all, DESCRIPTOR_MAX_COUNT), 1609);
         EXPECT_STREQ(all[0]->name, "CarbonCount");
         EXPECT_STREQ(all[189]->name, "ConjugatedAtomCount");
         EXPECT_STREQ(all[190]->name, "WCLogP");
         EXPECT_STREQ(all[1599]->name, "Const_S_Oxidized");
+        EXPECT_STREQ(all[1600]->name, "MolecularWeight");
+        EXPECT_STREQ(all[1608]->name, "LabuteASA");
     }
 }
 
-TEST(CatalogueData, HoldsSixteenHundredNamesInThirtySixFamilies) {
+TEST(CatalogueData, Holds1609NamesInThirtySevenFamilies) {
     std::set<std::string> families;
     std::set<std::string> names;
     int registered = 0;
@@ -105,9 +107,9 @@ TEST(CatalogueData, HoldsSixteenHundredNamesInThirtySixFamilies) {
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_TRUE(names.insert(lower).second) << row.name;
     }
-    EXPECT_EQ(families.size(), 36u);
-    EXPECT_EQ(registered, 1600);
-    EXPECT_EQ(std::size(kCatalogue), 1615u);
+    EXPECT_EQ(families.size(), 37u);
+    EXPECT_EQ(registered, 1609);
+    EXPECT_EQ(std::size(kCatalogue), 1624u);
 }
 
 }  // namespace

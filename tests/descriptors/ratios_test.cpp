@@ -78,7 +78,7 @@ TEST_F(RatiosTest, WorkedExamples) {
 TEST_F(RatiosTest, MoleculeWithoutAtomsGivesZeroEverywhere) {
     vorel_test::MoleculePtr empty(molecule_create());
     const auto defs = ratio_descriptors();
-    ASSERT_EQ(defs.size(), 60u);
+    ASSERT_EQ(defs.size(), 61u);  // the ratios family's 60 and the standards' FractionCSP3
     for (const descriptor_def_t* def : defs) {
         descriptor_value_t value{};
         value.d = 42.0;

@@ -92,7 +92,7 @@ def write_smi(path, smiles):
 
 
 def test_descriptors_to_parquet_keep_types_order_and_values(run_vorel, tmp_path, zinc_slice):
-    # More molecules than one computed batch of all 1600 columns holds.
+    # More molecules than one computed batch of all the descriptor columns holds.
     smiles = at_least(zinc_slice, 1400) + ["C1CC"]
     write_smi(tmp_path / "in.smi", smiles)
     result = run_vorel("descriptors", "in.smi", "-o", "out.parquet", "--threads", "2")

@@ -29,10 +29,22 @@ def test_names_and_metadata_follow_the_registry():
         ("OCC", {"CarbonCount": 2, "HydrogenCount": 6, "HydroxylCount": 1}),
         ("c1ccccc1", {"AromaticRingCount": 1, "UnsaturationCount": 4}),
         ("C[N+](=O)[O-]", {"NitroCount": 1, "NetCharge": 0}),
+        ("CC#N", {"TPSA": 23.79, "NOCount": 1, "NHOHCount": 0, "FractionCSP3": 0.5}),
     ],
 )
 def test_compute_one_molecule(smiles, expected):
     assert descriptors.compute(smiles, list(expected)) == expected
+
+
+def test_the_standards_close_the_registry():
+    infos = descriptors.info()
+    assert [i.name for i in infos[1600:]] == [
+        "MolecularWeight", "ExactMass", "HeavyAtomMolWt", "TPSA", "FractionCSP3", "NHOHCount", "NOCount",
+        "NumValenceElectrons", "LabuteASA"]
+    assert descriptors.info("MolecularWeight").value_type is float
+    assert descriptors.info("NumValenceElectrons").value_type is int
+    weight = descriptors.compute("N.N.Cl[Pt]Cl", ["MolecularWeight"])["MolecularWeight"]  # cisplatin
+    assert weight == pytest.approx(2 * (14.007 + 3 * 1.008) + 2 * 35.453 + 195.078, abs=1e-6)
 
 
 def test_selection_forms_and_errors():
