@@ -2,13 +2,26 @@
 
 CFFI generates pyvorel._vorel_ffi from python/pyvorel/_build_ffi.py. The
 library's C++ units are compiled in parallel, one job per CPU.
+
+Every build starts from an empty temporary directory, so no object file of an
+earlier build (or of another compiler or Python) ends up in a wheel; set
+VOREL_PY_BUILD_DIR (e.g. build/python) to keep the objects between builds
+while working on the package. The module uses only the stable ABI (CFFI
+builds it with Py_LIMITED_API), so the wheel is tagged abi3 for the lowest
+Python the package supports and installs on every later one.
 """
 
+import atexit
 import os
+import shutil
+import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 from setuptools import setup
 from setuptools.command.build_ext import build_ext
+
+# The lowest Python of requires-python in pyproject.toml, as a wheel tag.
+LIMITED_API_TAG = "cp39"
 
 
 def _parallel_compile(compiler, jobs):
@@ -39,8 +52,24 @@ class BuildExt(build_ext):
         super().build_extensions()
 
 
+def _build_base():
+    chosen = os.environ.get("VOREL_PY_BUILD_DIR")
+    if chosen:
+        return chosen
+    scratch = tempfile.mkdtemp(prefix="pyvorel-build-")
+    atexit.register(shutil.rmtree, scratch, ignore_errors=True)
+    return scratch
+
+
+BUILD_BASE = _build_base()
+
 setup(
     cffi_modules=["python/pyvorel/_build_ffi.py:ffibuilder"],
     cmdclass={"build_ext": BuildExt},
-    options={"build": {"build_base": "build-python"}},
+    options={
+        "build": {"build_base": BUILD_BASE},
+        # The package metadata is written there too, not into the source tree.
+        "egg_info": {"egg_base": BUILD_BASE},
+        "bdist_wheel": {"py_limited_api": LIMITED_API_TAG},
+    },
 )

@@ -17,7 +17,7 @@ Usage:
 
 FILE defaults to ../shared/data/zinc250k.smi and diverse.smi beside the
 checkout, else samples/zinc_sample.smi; --every K takes every K-th line
-(a sample for development); --lib defaults to build/libvorel.so.
+(a sample for development); --lib defaults to build/release/libvorel.so.
 """
 
 import argparse

@@ -20,7 +20,7 @@ Usage:
 
 FILE defaults to ../shared/data/zinc250k.smi beside the checkout, else
 samples/zinc_sample.smi; --bench defaults to the first descriptor_family_bench
-found in build-f10a/bench or build/bench.
+found in build/release/bench.
 """
 
 import argparse
@@ -39,7 +39,7 @@ FAMILIES = [("walkcounts", 36), ("infocontent", 24), ("vsa", 47), ("cpsa", 70), 
 
 
 def default_bench():
-    for build in ("build-f10a", "build"):
+    for build in ("build/release",):
         path = os.path.join(REPO_ROOT, build, "bench", "descriptor_family_bench")
         if os.path.exists(path):
             return path

@@ -23,8 +23,8 @@ Usage:
   bench/compare_descriptors_f7.py [FILE] [--lib PATH] [--limit N] [--reps N] [--sweep]
 
 FILE defaults to ../shared/data/zinc250k.smi beside the checkout, else
-samples/zinc_sample.smi; --lib defaults to build-f7/libvorel.so, else
-build/libvorel.so.
+samples/zinc_sample.smi; --lib defaults to
+build/release/libvorel.so.
 """
 
 import argparse
@@ -93,7 +93,7 @@ def best_of(reps, fn):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("file", nargs="?", default=SHARED_FILE if os.path.exists(SHARED_FILE) else SAMPLE_FILE)
-    default_lib = next((p for p in (os.path.join(REPO_ROOT, d, "libvorel.so") for d in ("build-f7", "build"))
+    default_lib = next((p for p in (os.path.join(REPO_ROOT, d, "libvorel.so") for d in ("build/release",))
                         if os.path.exists(p)), None)
     ap.add_argument("--lib", default=default_lib)
     # A parsed molecule holds a few hundred kilobytes (bond records are large):

@@ -37,7 +37,7 @@ BENCH_NAME = "vorel_parse_bench"
 
 
 def find_bench():
-    candidates = [os.path.join(REPO_ROOT, "build", "bench", BENCH_NAME)]
+    candidates = [os.path.join(REPO_ROOT, "build", "release", "bench", BENCH_NAME)]
     candidates += sorted(glob.glob(os.path.join(REPO_ROOT, "build*", "bench", BENCH_NAME)))
     for c in candidates:
         if os.path.isfile(c) and os.access(c, os.X_OK):

@@ -15,7 +15,7 @@ of docs/descriptors.md from that file (and from docs/concordance_before.csv,
 the figures measured before the mends of several families, kept for the note).
 
 Regenerate after a change of any descriptor (one command, from the checkout,
-with build/libvorel.so built and the reference regenerated with it):
+with build/release/libvorel.so built and the reference regenerated with it):
 
   python3 bench/concordance.py && python3 scripts/gen_descriptor_reference.py
 

@@ -19,8 +19,8 @@ class Value(ctypes.Union):
 
 
 def default_library():
-    """build/libvorel.so of this checkout, or None."""
-    path = os.path.join(REPO_ROOT, "build", "libvorel.so")
+    """build/release/libvorel.so of this checkout, or None."""
+    path = os.path.join(REPO_ROOT, "build", "release", "libvorel.so")
     return path if os.path.exists(path) else None
 
 

@@ -4,7 +4,7 @@
 #   fuzz/long_run.sh [RUNS] [BUILD_DIR]
 #
 # RUNS       executions per target (default 10000000).
-# BUILD_DIR  build tree for the fuzzers (default build-fuzz), as for run_fuzz.sh.
+# BUILD_DIR  build tree for the fuzzers (default build/fuzz), as for run_fuzz.sh.
 #
 # Each target runs with a random seed and no time limit beyond a day; the
 # executions done and any findings are summed up at the end from each
@@ -13,7 +13,7 @@ set -uo pipefail
 
 script_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 runs="${1:-10000000}"
-build_dir="${2:-${script_dir}/../build-fuzz}"
+build_dir="${2:-${script_dir}/../build/fuzz}"
 jobs="${JOBS:-1}"
 targets=(smiles_fuzzer sanitize_fuzzer canon_large_fuzzer descriptors_fuzzer tautomer_fuzzer)
 

@@ -5,7 +5,7 @@
 #
 # FUZZER     the target (default smiles_fuzzer; also sanitize_fuzzer).
 #
-# BUILD_DIR  build tree for the fuzzer (default: build-fuzz in the repository);
+# BUILD_DIR  build tree for the fuzzer (default: build/fuzz in the repository);
 #            configured with clang, fuzzing on, tests, benchmarks and examples off, when
 #            it has no cache yet.
 # SECONDS    fuzzing time, libFuzzer's -max_total_time (default 60).
@@ -21,7 +21,7 @@ set -euo pipefail
 script_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 repo_root="$(cd "${script_dir}/.." && pwd)"
 
-build_dir="${1:-${repo_root}/build-fuzz}"
+build_dir="${1:-${repo_root}/build/fuzz}"
 seconds="${2:-60}"
 if ! [[ "${seconds}" =~ ^[0-9]+$ ]] || [[ "${seconds}" -eq 0 ]]; then
   echo "run_fuzz.sh: SECONDS must be a positive integer, got '${seconds}'" >&2

@@ -8,7 +8,7 @@ Run by hand from the repository root (not part of the build or of CI):
 Needs numpy, scikit-learn and matplotlib (training only; the library does not
 depend on them). Steps:
 
-1. Builds tools/network_features (standalone CMake build in build-tools/ unless
+1. Builds tools/network_features (standalone CMake build in build/tools/ unless
    --features-tool is given) and runs it on both property files: the network
    inputs are exactly what the library computes at run time.
 2. Normalisation: the fixed (mean, deviation) pairs below; every other pair is
@@ -90,7 +90,7 @@ def sha256(path):
 
 
 def build_tool():
-    build = os.path.join(ROOT, "build-tools")
+    build = os.path.join(ROOT, "build", "tools")
     subprocess.run(["cmake", "-S", os.path.join(ROOT, "tools"), "-B", build, "-DCMAKE_BUILD_TYPE=Release"],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build, "-j2", "--target", "network_features"], check=True,

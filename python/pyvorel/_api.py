@@ -1,6 +1,7 @@
 """The public functions and the Molecule class."""
 
 from . import _lowlevel as _ll
+from ._interrupt import interruptible
 
 __all__ = ["canonicalize", "validate", "is_valid", "are_equivalent", "Molecule"]
 
@@ -18,7 +19,10 @@ def _canon_options(stereo, isotopes, atom_maps=False):
     return _CANON_OPTIONS[bool(stereo), bool(isotopes), bool(atom_maps)]
 
 
-def canonicalize(smiles, *, stereo=True, isotopes=True, atom_maps=False, strict=True):
+@interruptible
+def canonicalize(
+    smiles: str, *, stereo: bool = True, isotopes: bool = True, atom_maps: bool = False, strict: bool = True
+) -> str:
     """Canonical SMILES of ``smiles``: the same text for every way of writing one molecule.
 
     Args:
@@ -52,7 +56,8 @@ def canonicalize(smiles, *, stereo=True, isotopes=True, atom_maps=False, strict=
     return _ll.smiles_canonicalize(smiles, _canon_options(stereo, isotopes, atom_maps))
 
 
-def validate(smiles, *, strict=True):
+@interruptible
+def validate(smiles: str, *, strict: bool = True) -> None:
     """Checks that ``smiles`` parses; returns None or raises SmilesError.
 
     The error carries the library's message and, for errors at one character,
@@ -77,7 +82,8 @@ def validate(smiles, *, strict=True):
         _ll.smiles_to_molecule(smiles, strict=False)
 
 
-def is_valid(smiles):
+@interruptible
+def is_valid(smiles: str) -> bool:
     """True when ``smiles`` parses (see :func:`validate` for the reason when it does not).
 
     >>> is_valid("CC(=O)O"), is_valid("CC(=O")
@@ -90,7 +96,8 @@ def is_valid(smiles):
     return True
 
 
-def are_equivalent(smiles1, smiles2):
+@interruptible
+def are_equivalent(smiles1: str, smiles2: str) -> bool:
     """True when both texts parse and describe the same molecule (same canonical SMILES).
 
     A text that does not parse is equivalent to nothing: the result is then False.
@@ -103,6 +110,16 @@ def are_equivalent(smiles1, smiles2):
     False
     """
     return _ll.smiles_are_equivalent(smiles1, smiles2)
+
+
+@interruptible
+def _molecule_canonical_smiles(mol, options):
+    return _ll.molecule_to_canonical_smiles(mol._handle(), options, mol._smiles)
+
+
+@interruptible
+def _parse(smiles, strict=True):
+    return _ll.smiles_to_molecule(smiles, strict)
 
 
 class Molecule:
@@ -126,31 +143,31 @@ class Molecule:
 
     __slots__ = ("_ptr", "_smiles", "_strict", "__weakref__")
 
-    def __init__(self, smiles, *, strict=True):
-        self._ptr = _ll.smiles_to_molecule(smiles, strict)
+    def __init__(self, smiles: str, *, strict: bool = True) -> None:
+        self._ptr = _parse(smiles, strict)
         self._smiles = smiles
         self._strict = bool(strict)
 
     @property
-    def smiles(self):
+    def smiles(self) -> str:
         """The text the molecule was read from."""
         return self._smiles
 
     @property
-    def closed(self):
+    def closed(self) -> bool:
         """True once :meth:`close` has released the native record."""
         return self._ptr is None
 
-    def close(self):
+    def close(self) -> None:
         """Releases the native record now. Calling it again does nothing."""
         # Dropping the last reference runs molecule_free at once; a call in
         # progress on another thread holds its own reference until it returns.
         self._ptr = None
 
-    def __enter__(self):
+    def __enter__(self) -> "Molecule":
         return self
 
-    def __exit__(self, *exc_info):
+    def __exit__(self, *exc_info: object) -> None:
         self.close()
 
     def _handle(self):
@@ -159,23 +176,21 @@ class Molecule:
             raise ValueError("operation on a closed Molecule")
         return ptr
 
-    def canonical_smiles(self, *, stereo=True, isotopes=True, atom_maps=False):
+    def canonical_smiles(self, *, stereo: bool = True, isotopes: bool = True, atom_maps: bool = False) -> str:
         """Canonical SMILES of the molecule (see :func:`canonicalize`).
 
         >>> mol = Molecule("N[C@@H](C)O")
         >>> "@" in mol.canonical_smiles(), "@" in mol.canonical_smiles(stereo=False)
         (True, False)
         """
-        return _ll.molecule_to_canonical_smiles(
-            self._handle(), _canon_options(stereo, isotopes, atom_maps), self._smiles
-        )
+        return _molecule_canonical_smiles(self, _canon_options(stereo, isotopes, atom_maps))
 
-    def to_smiles(self, *, stereo=True, isotopes=True, atom_maps=False):
+    def to_smiles(self, *, stereo: bool = True, isotopes: bool = True, atom_maps: bool = False) -> str:
         """SMILES of the molecule; the library writes it in canonical atom order,
         so this equals :meth:`canonical_smiles`."""
         return self.canonical_smiles(stereo=stereo, isotopes=isotopes, atom_maps=atom_maps)
 
-    def __repr__(self):
+    def __repr__(self) -> str:
         state = " (closed)" if self._ptr is None else ""
         return f"<Molecule {self._smiles!r}{state}>"
 

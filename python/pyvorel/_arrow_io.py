@@ -21,6 +21,9 @@ SUFFIXES = {
 
 FORMATS = ("parquet", "arrow")
 
+# pyarrow, or an ImportError naming the extra that installs it.
+pyarrow_module = _pyarrow
+
 
 def format_of(path):
     """"parquet", "arrow" or None, from a file name's ending."""

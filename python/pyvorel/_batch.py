@@ -8,14 +8,17 @@ error; it never stops the batch.
 
 import itertools
 import os
+import threading
 from collections import deque
 from concurrent.futures import ThreadPoolExecutor
-from typing import Any, NamedTuple, Optional
+from typing import Any, Callable, Iterable, Iterator, List, NamedTuple, Optional, TypeVar
 
 from . import _api
 from ._errors import VorelError
 
-__all__ = ["Result", "imap_smiles", "map_smiles", "canonicalize_many", "validate_many"]
+__all__ = ["Result", "imap_smiles", "map_smiles", "canonicalize_many", "validate_many", "iterable_of_smiles"]
+
+T = TypeVar("T")
 
 _MAX_CHUNK = 256
 
@@ -33,7 +36,7 @@ class Result(NamedTuple):
     error: Optional[Exception]
 
     @property
-    def ok(self):
+    def ok(self) -> bool:
         """True when the item succeeded."""
         return self.error is None
 
@@ -48,6 +51,24 @@ def _thread_count(threads):
     return threads
 
 
+def iterable_of_smiles(smiles: Iterable[T]) -> Iterable[T]:
+    """``smiles`` itself, or TypeError when it is one text: iterating a ``str`` would give its characters.
+
+    >>> iterable_of_smiles("CCO")
+    Traceback (most recent call last):
+        ...
+    TypeError: expected an iterable of SMILES, got one str; wrap it in a list: ['CCO']
+    """
+    if isinstance(smiles, (str, bytes, bytearray)):
+        shown = smiles if isinstance(smiles, str) else smiles.decode("utf-8", "replace")
+        if len(shown) > 40:
+            shown = shown[:37] + "..."
+        raise TypeError(
+            f"expected an iterable of SMILES, got one {type(smiles).__name__}; wrap it in a list: [{shown!r}]"
+        )
+    return smiles
+
+
 def _apply(func, item):
     try:
         return Result(func(item), None)
@@ -55,8 +76,15 @@ def _apply(func, item):
         return Result(None, e.with_traceback(None))
 
 
-def _run_chunk(func, chunk):
-    return [_apply(func, item) for item in chunk]
+def _run_chunk(func, chunk, stop):
+    """Results of one chunk; empty when the batch was stopped before the chunk started. The stop
+    flag is read between molecules, so a Ctrl-C in the caller ends the work within one molecule."""
+    out = []
+    for item in chunk:
+        if stop.is_set():
+            break
+        out.append(_apply(func, item))
+    return out
 
 
 def _chunks(iterator, size):
@@ -67,7 +95,10 @@ def _chunks(iterator, size):
         yield chunk
 
 
-def imap_smiles(func, smiles, *, threads=None, chunk_size=None):
+def imap_smiles(
+    func: Callable[[str], Any], smiles: Iterable[str], *, threads: Optional[int] = None,
+    chunk_size: Optional[int] = None,
+) -> Iterator[Result]:
     """Lazily applies ``func`` to every item of ``smiles``; yields a :class:`Result` per item, in order.
 
     Args:
@@ -80,9 +111,13 @@ def imap_smiles(func, smiles, *, threads=None, chunk_size=None):
         chunk_size: items handed to a worker at a time (default: up to 256,
             smaller for short sized inputs so every thread gets work).
 
+    Stopping early (a KeyboardInterrupt while waiting, or closing the
+    generator) makes the workers stop after the molecule each is computing.
+
     >>> [r.ok for r in imap_smiles(validate, ["CCO", "C1CC"], threads=2)]
     [True, False]
     """
+    iterable_of_smiles(smiles)
     threads = _thread_count(threads)
     if chunk_size is None:
         try:
@@ -100,19 +135,24 @@ def _imap(func, items, threads, chunk_size):
             yield _apply(func, item)
         return
     pool = ThreadPoolExecutor(max_workers=threads, thread_name_prefix="pyvorel")
+    stop = threading.Event()
     try:
         pending = deque()
         for chunk in _chunks(items, chunk_size):
-            pending.append(pool.submit(_run_chunk, func, chunk))
+            pending.append(pool.submit(_run_chunk, func, chunk, stop))
             if len(pending) >= 2 * threads:
                 yield from pending.popleft().result()
         while pending:
             yield from pending.popleft().result()
     finally:
+        stop.set()
         pool.shutdown(wait=True, cancel_futures=True)
 
 
-def map_smiles(func, smiles, *, threads=None, chunk_size=None):
+def map_smiles(
+    func: Callable[[str], Any], smiles: Iterable[str], *, threads: Optional[int] = None,
+    chunk_size: Optional[int] = None,
+) -> List[Result]:
     """Like :func:`imap_smiles`, returning a list.
 
     >>> map_smiles(is_valid, ["CCO", "C1CC"], threads=1)
@@ -121,7 +161,9 @@ def map_smiles(func, smiles, *, threads=None, chunk_size=None):
     return list(imap_smiles(func, smiles, threads=threads, chunk_size=chunk_size))
 
 
-def canonicalize_many(smiles, *, threads=None, stereo=True, isotopes=True):
+def canonicalize_many(
+    smiles: Iterable[str], *, threads: Optional[int] = None, stereo: bool = True, isotopes: bool = True,
+) -> List[Result]:
     """Canonical SMILES of every item, as a list of :class:`Result` in input order.
 
     >>> for value, error in canonicalize_many(["OCC", "C1CC", "CCO"], threads=2):
@@ -147,7 +189,7 @@ def _valid(text):
     return True
 
 
-def validate_many(smiles, *, threads=None):
+def validate_many(smiles: Iterable[str], *, threads: Optional[int] = None) -> List[Result]:
     """Validates every item: ``Result(True, None)`` or ``Result(None, SmilesError)``, in input order.
 
     >>> [error.position for _, error in validate_many(["CCO", "C1CC", "CCX"]) if error]

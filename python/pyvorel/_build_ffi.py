@@ -235,6 +235,8 @@ ffibuilder.set_source(
     include_dirs=[_rel(os.path.join(ROOT, "include")), _rel(os.path.join(ROOT, "src"))],
     define_macros=[("VOREL_VERSION_STRING", '"%s"' % library_version())],
     extra_compile_args=["-std=c++20", "-O2", "-g0", "-fvisibility=hidden", "-fvisibility-inlines-hidden"],
+    # Stripped: the wheel carries no symbol tables or debug sections.
+    extra_link_args=["-s"],
     libraries=["stdc++", "m"],
     language="c++",
 )

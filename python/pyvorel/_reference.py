@@ -7,25 +7,23 @@ import csv
 import json
 
 from . import descriptors
-from ._catalogue import DEFINITIONS, SELF_DESIGNED, families_of
+from ._catalogue import SELF_DESIGNED
 
 FIELDS = ("position", "name", "family", "category", "type", "description", "definition")
 
 
 def rows():
-    infos = descriptors.info()
-    families = families_of([i.name for i in infos])
     return [
         {
             "position": i.position,
             "name": i.name,
-            "family": family,
+            "family": i.family,
             "category": i.category,
             "type": i.value_type.__name__,
             "description": i.description,
-            "definition": DEFINITIONS.get(i.name, ""),
+            "definition": i.definition,
         }
-        for i, family in zip(infos, families)
+        for i in descriptors.info()
     ]
 
 

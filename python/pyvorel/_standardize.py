@@ -16,8 +16,10 @@ Two kinds of canonical tautomer exist in the library:
 
 import enum
 import functools
+from typing import Iterable, List, Optional, Union
 
 from . import _batch
+from ._interrupt import interruptible
 from ._lowlevel import ERROR_BUF_SIZE, _scratch, encode, smiles_error, take_text
 from ._vorel_ffi import ffi, lib
 
@@ -60,7 +62,7 @@ def _parse_text(text):
     return SanitizeFlags(int(out[0]))
 
 
-def parse_sanitize_flags(flags):
+def parse_sanitize_flags(flags: Union[str, int]) -> "SanitizeFlags":
     """The :class:`SanitizeFlags` of a preset word, a comma-separated list of step names, an int or flags.
 
     Names are matched without regard to case; presets ("complete", "standard",
@@ -84,7 +86,8 @@ def parse_sanitize_flags(flags):
     return SanitizeFlags(flags)
 
 
-def sanitize(smiles, flags="complete"):
+@interruptible
+def sanitize(smiles: str, flags: Union[str, int] = "complete") -> str:
     """Standardised canonical SMILES of ``smiles``.
 
     Args:
@@ -131,7 +134,8 @@ def _shared_tautomer_options(max_tautomers):
     return _tautomer_options(max_tautomers)
 
 
-def canonical_tautomer(smiles, *, max_tautomers=100):
+@interruptible
+def canonical_tautomer(smiles: str, *, max_tautomers: int = 100) -> str:
     """One canonical SMILES for the whole tautomer family of ``smiles``.
 
     Every tautomer of the family gives the same text (see the module notes
@@ -155,7 +159,9 @@ def canonical_tautomer(smiles, *, max_tautomers=100):
     return take_text(text)
 
 
-def sanitize_many(smiles, flags="complete", *, threads=None):
+def sanitize_many(
+    smiles: Iterable[str], flags: Union[str, int] = "complete", *, threads: Optional[int] = None,
+) -> List[_batch.Result]:
     """:func:`sanitize` of every item, as a list of :class:`Result` in input order.
 
     >>> [r.value for r in sanitize_many(["OCC.Cl", "C[NH3+]"], threads=2)]
@@ -165,7 +171,9 @@ def sanitize_many(smiles, flags="complete", *, threads=None):
     return _batch.map_smiles(functools.partial(sanitize, flags=value), smiles, threads=threads)
 
 
-def canonical_tautomer_many(smiles, *, threads=None, max_tautomers=100):
+def canonical_tautomer_many(
+    smiles: Iterable[str], *, threads: Optional[int] = None, max_tautomers: int = 100,
+) -> List[_batch.Result]:
     """:func:`canonical_tautomer` of every item, as a list of :class:`Result` in input order.
 
     >>> a, b = canonical_tautomer_many(["Oc1ccccn1", "O=c1cccc[nH]1"], threads=2)

@@ -15,10 +15,10 @@ runs and how its values become CSV cells.
 import argparse
 import contextlib
 import csv
-import gzip
-import io
+import difflib
 import itertools
 import os
+import signal
 import sys
 import time
 from collections import deque
@@ -26,12 +26,19 @@ from concurrent.futures import ThreadPoolExecutor
 from typing import Callable, NamedTuple, Optional
 
 import pyvorel
-from pyvorel import _arrow_io
+from pyvorel import _arrow_io, _cli_files
+from pyvorel._cli_files import (
+    FileError, FormatError, SameFileError, TEXT_ERRORS, guarded_lines, is_stdio, open_text_input,
+    open_text_output, output_path, refuse_same_file,
+)
+from pyvorel._extras import MissingExtraError
 from pyvorel.columnar import MISSING_SMILES, Operation
 
 EXIT_OK = 0
 EXIT_FAILURE = 1  # I/O error, or a bad record under --strict
 EXIT_USAGE = 2
+EXIT_INTERRUPTED = 128 + signal.SIGINT
+EXIT_CLOSED_PIPE = 128 + signal.SIGPIPE  # what a shell reports for a reader that went away
 
 PROGRESS_DELAY = 1.0  # seconds before a progress bar appears
 PROGRESS_INTERVAL = 0.2
@@ -98,20 +105,21 @@ def _descriptor_reference(args):
         return None
     from . import _reference
 
-    out = open(args.output, "w", encoding="utf-8", newline="") if args.output else sys.stdout
-    try:
+    compressed = not is_stdio(args.output) and args.output.lower().endswith(".gz")
+    with open_text_output(args.output, compressed) as out:
         _reference.write(out, args.list)
-    finally:
-        if out is not sys.stdout:
-            out.close()
     return EXIT_OK
 
 
 def _descriptor_operation(args):
+    from .descriptors import UnknownDescriptorError
+
     try:
         return Operation("descriptors", names=args.names)
-    except (KeyError, ValueError) as e:
-        raise UsageError(str(e).strip("'\"")) from None
+    except UnknownDescriptorError as e:
+        raise UsageError(e.message) from None
+    except ValueError as e:
+        raise UsageError(str(e)) from None
 
 
 def _descriptor_cells(width):
@@ -216,50 +224,72 @@ COMMANDS = {
     ),
 }
 
-EPILOG = """\
+FORMATS_HELP = """\
 input:
   .smi (also .smiles .ism .can .txt, or standard input): one molecule per line,
-      the SMILES, then optionally whitespace and an id; blank lines are skipped.
+      the SMILES, then optionally whitespace and an id (kept as written, up to
+      the line break); blank lines are skipped. A UTF-8 byte-order mark is
+      skipped, and so is a first line whose first field names a SMILES column
+      (e.g. "smiles", "SMILES", "canonical_smiles"); --header skips any first
+      line. Binary files are refused.
   .csv / .tsv: a header line, then rows; the SMILES column is "smiles" (any
       case) or the first column unless --column says otherwise, and the id
-      column is "id" or "name" if there is one. Files ending in .gz are read
-      compressed.
+      column is "id" or "name" if there is one. Cells of any length are read.
+  Files ending in .gz are read compressed.
   .parquet / .arrow (also .feather, .ipc; Arrow IPC file or stream): columns
       chosen as for CSV; read in batches, so files of any size are fine.
       Needs pyarrow (pip install 'pyvorel[parquet]').
 
 output:
-  CSV (default) or TSV, or Parquet or Arrow IPC with -o FILE.parquet / .arrow
-  (or --format): one row per input record in input order, with the id kept.
+  From the -o name: .csv, .tsv, .csv.gz / .tsv.gz (compressed), .parquet,
+  .arrow; another ending is refused unless --format says what to write.
+  Without -o, or with -o -, CSV goes to standard output. A file is written
+  under a temporary name and renamed when the run ends, so a failed or
+  interrupted run leaves no partial file; the input itself is never
+  overwritten (refused). One row per input record in input order, with the
+  id kept byte for byte (a TSV id holding a tab or line break, or a
+  Parquet/Arrow id that is not UTF-8, is refused on its row: use CSV).
   Parquet and Arrow columns are typed: text as strings, "valid" as booleans,
   integer descriptors as int64 and the others as float64, in registry order.
-  A record that cannot be processed gets an empty (null) result and the reason
-  in the error column; processing goes on. A summary goes to stderr at the end,
-  and a progress bar while a long run writes to a terminal.
+  A record that cannot be processed gets an empty (null) result and the
+  reason in the error column; processing goes on. A summary goes to stderr at
+  the end, and a progress bar while a long run writes to a terminal.
 
 exit status:
   0 done (even with bad records, unless --strict); 1 a file could not be read
-  or written, or --strict and some record was bad; 2 wrong usage.
+  or written, an optional package is missing, or --strict and some record was
+  bad; 2 wrong usage; 130 interrupted (Ctrl-C); 141 the reader of standard
+  output went away (e.g. | head).
 
 examples:
   vorel canon molecules.smi                       # CSV on standard output
-  vorel canon molecules.smi -o canonical.tsv      # TSV, chosen by the extension
+  vorel canon molecules.smi -o canonical.tsv.gz   # compressed TSV, chosen by the name
   vorel canon data.csv --column SMILES --id-column chembl_id --threads 4 -o out.csv
   cat molecules.smi | vorel validate --strict > report.csv
-  vorel canon --no-stereo --no-isotopes - < molecules.smi
   vorel descriptors molecules.smi --names CarbonCount,HBondDonorCount -o counts.csv
   vorel sanitize salts.smi --flags unsalt,neutralize -o parents.csv
-  vorel tautomer molecules.smi -o tautomers.csv
   vorel descriptors library.parquet --column smiles -o descriptors.parquet
 """
 
+COMMAND_EPILOG = "Input and output formats, exit status and more examples: vorel --help"
+
+COMMAND_EXAMPLES = {
+    "canon": ["vorel canon molecules.smi -o canonical.csv", "vorel canon --no-stereo --no-isotopes - < molecules.smi"],
+    "validate": ["vorel validate --strict molecules.smi > report.csv"],
+    "descriptors": ["vorel descriptors molecules.smi --names CarbonCount,WCLogP -o counts.csv",
+                    "vorel descriptors --list markdown"],
+    "sanitize": ["vorel sanitize salts.smi --flags unsalt,neutralize -o parents.csv"],
+    "tautomer": ["vorel tautomer molecules.smi -o tautomers.tsv"],
+}
+
 
 def build_parser():
+    """The top-level parser; its subcommand parsers are in ``parser.commands`` by name."""
     parser = argparse.ArgumentParser(
         prog="vorel",
-        description="Canonical SMILES and SMILES validation with the vorel library.\n"
+        description="Canonical SMILES, validation, standardisation and descriptors with the vorel library.\n"
                     "Run 'vorel COMMAND --help' for the options of a command.",
-        epilog=EPILOG,
+        epilog=FORMATS_HELP,
         formatter_class=argparse.RawDescriptionHelpFormatter,
     )
     parser.add_argument("--version", action="version", version=f"vorel {pyvorel.__version__}")
@@ -272,10 +302,14 @@ def build_parser():
         "input", nargs="?", default="-", metavar="INPUT",
         help="SMILES file (.smi, .csv, .tsv, optionally .gz; .parquet, .arrow); '-' or none: standard input",
     )
-    io_group.add_argument("-o", "--output", metavar="FILE", help="write here instead of standard output")
+    io_group.add_argument(
+        "-o", "--output", metavar="FILE",
+        help="write here (format from the name: .csv .tsv .csv.gz .tsv.gz .parquet .arrow); "
+             "'-' or none: CSV on standard output",
+    )
     io_group.add_argument(
         "--format", choices=("csv", "tsv", "parquet", "arrow"),
-        help="output format (default: from the --output extension, else csv)",
+        help="output format, whatever the --output name says",
     )
     io_group.add_argument(
         "--input-format", choices=("smi", "csv", "tsv", "parquet", "arrow"),
@@ -287,6 +321,7 @@ def build_parser():
     )
     io_group.add_argument("--id-column", metavar="NAME|N", help="id column of a CSV/TSV/Parquet/Arrow input")
     io_group.add_argument("--no-header", action="store_true", help="the CSV/TSV input has no header line")
+    io_group.add_argument("--header", action="store_true", help="skip the first line of a .smi input")
     run_group = common.add_argument_group("running")
     run_group.add_argument(
         "-j", "--threads", type=_positive_int, default=None, metavar="N",
@@ -295,12 +330,16 @@ def build_parser():
     run_group.add_argument("--strict", action="store_true", help="exit with status 1 if any record was bad")
     run_group.add_argument("-q", "--quiet", action="store_true", help="no summary or progress bar on stderr")
 
+    parser.commands = {}
     for name, command in COMMANDS.items():
+        examples = "\n".join(f"  {line}" for line in COMMAND_EXAMPLES.get(name, ()))
         p = sub.add_parser(
             name, parents=[common], help=command.help, description=command.description,
-            epilog=EPILOG, formatter_class=argparse.RawDescriptionHelpFormatter,
+            epilog=f"examples:\n{examples}\n\n{COMMAND_EPILOG}",
+            formatter_class=argparse.RawDescriptionHelpFormatter,
         )
         command.add_arguments(p)
+        parser.commands[name] = p
     return parser
 
 
@@ -330,30 +369,21 @@ def input_format(args):
     return {".csv": "csv", ".tsv": "tsv", ".tab": "tsv", **_arrow_io.SUFFIXES}.get(suffix, "smi")
 
 
-def output_format(args):
-    if args.format:
-        return args.format
-    if args.output:
-        suffix = os.path.splitext(args.output)[1].lower()
-        if suffix in (".tsv", ".tab"):
-            return "tsv"
-        return _arrow_io.format_of(args.output) or "csv"
-    return "csv"
+def _names_a_smiles_column(field):
+    # No SMILES holds "smiles" in any case: "m" is no atom, in brackets or out.
+    return "smiles" in field.lower()
 
 
-def open_input(path):
-    if path == "-":
-        return io.TextIOWrapper(sys.stdin.buffer, encoding="utf-8", errors="replace", newline="")
-    if path.lower().endswith(".gz"):
-        return gzip.open(path, "rt", encoding="utf-8", errors="replace", newline="")
-    return open(path, encoding="utf-8", errors="replace", newline="")
-
-
-def read_smi(stream):
+def read_smi(stream, skip_first=False):
+    """Records of a .smi text: the SMILES, then whitespace and the id, kept as written up to
+    the line break. A first line naming a SMILES column is a header (so is any with ``skip_first``)."""
     for number, line in enumerate(stream, 1):
-        fields = line.strip().split(None, 1)
+        fields = line.lstrip().split(None, 1)
+        if number == 1 and (skip_first or (fields and _names_a_smiles_column(fields[0]))):
+            continue
         if fields:
-            yield Record(number, fields[1].strip() if len(fields) > 1 else "", fields[0])
+            ident = fields[1].rstrip("\r\n") if len(fields) > 1 else ""
+            yield Record(number, ident, fields[0])
 
 
 def _column_index(given, header, what):
@@ -373,7 +403,19 @@ def _column_index(given, header, what):
     raise UsageError(f"{what} {given!r} not found; the columns are: {', '.join(header)}")
 
 
+def _allow_fields_of_any_length():
+    """Lifts the csv module's 131,072-character cell limit: a long cell is one more record."""
+    limit = sys.maxsize
+    while True:
+        try:
+            csv.field_size_limit(limit)
+            return
+        except OverflowError:
+            limit //= 2
+
+
 def read_table(stream, delimiter, args):
+    _allow_fields_of_any_length()
     if delimiter == "\t":
         reader = csv.reader(stream, delimiter="\t", quoting=csv.QUOTE_NONE)
     else:
@@ -399,8 +441,24 @@ def _choose_columns(header, args):
     return smiles_at, id_at
 
 
+def _rows_or_problems(reader):
+    """The reader's rows; a row the csv module refuses becomes its message, and reading goes on."""
+    while True:
+        try:
+            row = next(reader)
+        except StopIteration:
+            return
+        except csv.Error as e:
+            yield f"unreadable row: {e}"
+            continue
+        yield row
+
+
 def _table_records(reader, smiles_at, id_at):
-    for row in reader:
+    for row in _rows_or_problems(reader):
+        if isinstance(row, str):
+            yield Record(reader.line_num, "", None, row)
+            continue
         if not row or (len(row) == 1 and not row[0].strip()):
             continue
         ident = row[id_at].strip() if id_at is not None and id_at < len(row) else ""
@@ -439,7 +497,9 @@ def read_records(stream, fmt, args):
     if fmt == "smi":
         if args.column or args.id_column or args.no_header:
             raise UsageError("--column, --id-column and --no-header apply to CSV/TSV input only")
-        return read_smi(stream)
+        return read_smi(stream, skip_first=args.header)
+    if args.header:
+        raise UsageError("--header applies to .smi input only (CSV/TSV input has a header unless --no-header)")
     return read_table(stream, "\t" if fmt == "tsv" else ",", args)
 
 
@@ -454,14 +514,15 @@ def count_records(path, fmt, args):
             lines = sum(1 for line in f if line.strip())
     except OSError:
         return None
-    return lines - (1 if fmt != "smi" and not args.no_header else 0)
+    return lines - (1 if (fmt != "smi" and not args.no_header) or args.header else 0)
 
 
 # --- output ----------------------------------------------------------------
 
 
 class TsvWriter:
-    """Tab-separated rows; tabs and line breaks inside a cell become spaces."""
+    """Tab-separated rows; tabs and line breaks inside a result or message become spaces
+    (ids holding them are refused on their row before they get here)."""
 
     _clean = str.maketrans({"\t": " ", "\n": " ", "\r": " "})
 
@@ -470,6 +531,18 @@ class TsvWriter:
 
     def writerow(self, cells):
         self.stream.write("\t".join(str(c).translate(self._clean) for c in cells) + "\n")
+
+
+def id_problem(ident, fmt):
+    """Why an id cannot be written unchanged in the output format, or None."""
+    if fmt == "tsv" and any(c in ident for c in "\t\n\r"):
+        return "the id holds a tab or line break, which TSV cannot carry; write CSV to keep it"
+    if fmt in _arrow_io.FORMATS:
+        try:
+            ident.encode("utf-8")
+        except UnicodeEncodeError:
+            return f"the id is not UTF-8 text, which {fmt} strings cannot carry; write CSV to keep its bytes"
+    return None
 
 
 def make_writer(stream, fmt):
@@ -549,10 +622,13 @@ def _open_records(args, fmt, stack):
     if fmt in _arrow_io.FORMATS:
         if args.input == "-":
             raise UsageError(f"{fmt} input must be a file, not standard input")
-        reader = stack.enter_context(_arrow_io.BatchReader(args.input, fmt))
-        return read_columnar(reader, args), reader.rows
-    stream = stack.enter_context(open_input(args.input))
-    records = read_records(stream, fmt, args)
+        try:
+            reader = stack.enter_context(_arrow_io.BatchReader(args.input, fmt))
+        except OSError as e:
+            raise FileError(args.input, e.strerror or str(e)) from None
+        return guarded_lines(args.input, read_columnar(reader, args)), reader.rows
+    stream = stack.enter_context(open_text_input(args.input))
+    records = guarded_lines(args.input, read_records(stream, fmt, args))
     return records, (lambda: count_records(args.input, fmt, args))
 
 
@@ -564,14 +640,19 @@ def run(args):
             return status
     operation = command.make_operation(args)
     fmt_in = input_format(args)
-    fmt_out = output_format(args)
-    if fmt_out in _arrow_io.FORMATS and not args.output:
+    try:
+        refuse_same_file(args.input, args.output)
+        fmt_out, compressed = _cli_files.output_format(args.output, args.format)
+    except (FormatError, SameFileError) as e:
+        raise UsageError(str(e)) from None
+    if fmt_out in _arrow_io.FORMATS and is_stdio(args.output):
         raise UsageError(f"{fmt_out} output is written to a file: give -o FILE")
 
     with contextlib.ExitStack() as stack:
         records, total = _open_records(args, fmt_in, stack)
         # Not when the rows themselves scroll past on the same terminal.
-        show_progress = not args.quiet and sys.stderr.isatty() and (args.output or not sys.stdout.isatty())
+        to_file = not is_stdio(args.output)
+        show_progress = not args.quiet and sys.stderr.isatty() and (to_file or not sys.stdout.isatty())
         if show_progress and callable(total):
             total = total()
         tally = Tally(Progress(show_progress, total if show_progress else None))
@@ -579,7 +660,7 @@ def run(args):
             if fmt_out in _arrow_io.FORMATS:
                 _write_columnar(args, operation, records, tally, fmt_out)
             else:
-                _write_text(args, command, operation, records, tally, fmt_out)
+                _write_text(args, command, operation, records, tally, fmt_out, compressed)
         finally:
             tally.progress.finish()
 
@@ -589,102 +670,144 @@ def run(args):
     return EXIT_FAILURE if args.strict and tally.bad else EXIT_OK
 
 
-def _write_text(args, command, operation, records, tally, fmt):
+def _write_text(args, command, operation, records, tally, fmt, compressed):
     """CSV or TSV rows, one per record, computed on a thread pool and written in input order."""
     cells = command.cells or _descriptor_cells(len(operation.result_names))
     function = operation.function()
+    empty = cells(None)
 
     def apply(record):
         if record.problem is not None:
             raise pyvorel.VorelError(record.problem)
         return function(record.smiles)
 
-    out = open(args.output, "w", encoding="utf-8", newline="") if args.output else sys.stdout
-    try:
+    with open_text_output(args.output, compressed) as out:
         writer = make_writer(out, fmt)
         writer.writerow(["id", "smiles", *operation.result_names, "error"])
         pending = deque()
 
         def feed():
             for record in records:
+                problem = id_problem(record.id, fmt)
+                if problem is not None:
+                    record = record._replace(id="", problem=problem)
                 pending.append(record)
                 yield record
 
         for value, error in pyvorel.imap_smiles(apply, feed(), threads=args.threads):
             record = pending.popleft()
             tally.add(record.line, error is not None)
-            writer.writerow([record.id, record.smiles or "", *cells(value), "" if error is None else str(error)])
+            result = cells(value) if error is None else empty
+            writer.writerow([record.id, record.smiles or "", *result, "" if error is None else str(error)])
             tally.progress.update(tally.done)
-        out.flush()
-    finally:
-        if out is not sys.stdout:
-            out.close()
 
 
 def _write_columnar(args, operation, records, tally, fmt):
     """Parquet or Arrow IPC: a batch of records at a time, computed on the threads, then written
     (in the background, while the next batch is computed)."""
-    import pyarrow as pa
+    pa = _arrow_io.pyarrow_module()
 
     schema = pa.schema(
         [pa.field("id", pa.string()), pa.field("smiles", pa.string()), *operation.fields],
         metadata={"vorel.command": args.command, "vorel.version": pyvorel.__version__},
     )
-    writer = _arrow_io.BatchWriter(args.output, fmt, schema)
-    background = ThreadPoolExecutor(max_workers=1, thread_name_prefix="vorel-writer")
-    written = None
-    try:
-        rows = operation.batch_rows()
-        while True:
-            chunk = list(itertools.islice(records, rows))
-            if not chunk:
-                break
-            columns = operation.compute([r.smiles if r.problem is None else None for r in chunk],
-                                        threads=args.threads)
-            errors = columns[-1].to_pylist()
-            if any(r.problem is not None for r in chunk):
-                errors = [r.problem if r.problem is not None else e for r, e in zip(chunk, errors)]
-                columns[-1] = pa.array(errors, type=pa.string())
-            batch = pa.RecordBatch.from_arrays(
-                [pa.array([r.id for r in chunk], type=pa.string()),
-                 pa.array([r.smiles for r in chunk], type=pa.string()), *columns],
-                schema=schema,
-            )
+    with output_path(args.output) as temporary, _cli_files.writing(args.output):
+        writer = _arrow_io.BatchWriter(temporary, fmt, schema)
+        background = ThreadPoolExecutor(max_workers=1, thread_name_prefix="vorel-writer")
+        written = None
+        try:
+            rows = operation.batch_rows()
+            while True:
+                chunk = [_checked_id(r, fmt) for r in itertools.islice(records, rows)]
+                if not chunk:
+                    break
+                columns = operation.compute([r.smiles if r.problem is None else None for r in chunk],
+                                            threads=args.threads)
+                errors = columns[-1].to_pylist()
+                if any(r.problem is not None for r in chunk):
+                    errors = [r.problem if r.problem is not None else e for r, e in zip(chunk, errors)]
+                    columns[-1] = pa.array(errors, type=pa.string())
+                batch = pa.RecordBatch.from_arrays(
+                    [pa.array([r.id for r in chunk], type=pa.string()),
+                     pa.array([_utf8_or_none(r.smiles) for r in chunk], type=pa.string()), *columns],
+                    schema=schema,
+                )
+                if written is not None:
+                    written.result()
+                written = background.submit(writer.write, batch)
+                for record, error in zip(chunk, errors):
+                    tally.add(record.line, error is not None)
+                tally.progress.update(tally.done)
             if written is not None:
                 written.result()
-            written = background.submit(writer.write, batch)
-            for record, error in zip(chunk, errors):
-                tally.add(record.line, error is not None)
-            tally.progress.update(tally.done)
-        if written is not None:
-            written.result()
-    finally:
-        background.shutdown(wait=True)
-        writer.close()
+        finally:
+            background.shutdown(wait=True)
+            writer.close()
+
+
+def _checked_id(record, fmt):
+    problem = id_problem(record.id, fmt)
+    return record if problem is None else record._replace(id=None, problem=problem)
+
+
+def _utf8_or_none(text):
+    """Arrow strings are UTF-8: an input SMILES that is not (it failed to read anyway) becomes null."""
+    if text is None:
+        return None
+    try:
+        text.encode("utf-8")
+    except UnicodeEncodeError:
+        return None
+    return text
+
+
+def _print_error(args, parser, message, usage=False):
+    command = getattr(args, "command", None)
+    prog = f"vorel {command}" if command else "vorel"
+    if usage:
+        sub = parser.commands.get(command) if command else None
+        sys.stderr.write((sub or parser).format_usage())
+    sys.stderr.write(f"{prog}: error: {message}\n")
+
+
+def _quiet_after_closed_pipe():
+    """Points standard output at /dev/null so the interpreter's final flush does not fail again."""
+    with contextlib.suppress(OSError):
+        devnull = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(devnull, sys.stdout.fileno())
 
 
 def main(argv=None):
     parser = build_parser()
-    args = parser.parse_args(argv)
+    args, extra = parser.parse_known_args(argv)
+    if extra:
+        # Unknown options after the subcommand: its own usage, not the top level's.
+        parser.commands[args.command].error(f"unrecognized arguments: {' '.join(extra)}")
     if hasattr(sys.stdout, "reconfigure"):
-        sys.stdout.reconfigure(encoding="utf-8", errors="replace")
+        # Ids that are not UTF-8 were read with surrogateescape: their bytes go out unchanged.
+        sys.stdout.reconfigure(encoding="utf-8", errors=TEXT_ERRORS)
     try:
         return run(args)
     except UsageError as e:
-        sys.stderr.write(f"vorel {args.command}: error: {e}\n(see 'vorel {args.command} --help')\n")
+        _print_error(args, parser, str(e), usage=True)
         return EXIT_USAGE
     except BrokenPipeError:
-        # The reader went away (e.g. `| head`): stop quietly.
-        devnull = os.open(os.devnull, os.O_WRONLY)
-        os.dup2(devnull, sys.stdout.fileno())
+        # The reader went away (e.g. `| head`): stop quietly, as a killed pipeline member would.
+        _quiet_after_closed_pipe()
+        return EXIT_CLOSED_PIPE
+    except MissingExtraError as e:
+        _print_error(args, parser, str(e))
+        return EXIT_FAILURE
+    except FileError as e:
+        _print_error(args, parser, str(e))
         return EXIT_FAILURE
     except OSError as e:
-        name = f" {e.filename!r}" if e.filename else ""
-        sys.stderr.write(f"vorel {args.command}: cannot use{name}: {e.strerror or e}\n")
+        name = f"{e.filename}: " if e.filename else ""
+        _print_error(args, parser, f"{name}{e.strerror or e}")
         return EXIT_FAILURE
     except KeyboardInterrupt:
         sys.stderr.write("\n")
-        return 130
+        return EXIT_INTERRUPTED
 
 
 if __name__ == "__main__":

@@ -37,6 +37,7 @@ from . import descriptors as _descriptors
 from . import _batch
 from ._batch import _thread_count, map_smiles
 from ._errors import VorelError
+from ._extras import require
 from ._vorel_ffi import ffi, lib
 
 __all__ = ["OPERATIONS", "Operation", "MISSING_SMILES", "engine_functions"]
@@ -51,13 +52,7 @@ _CHUNK = 64
 
 
 def _pyarrow():
-    try:
-        import pyarrow
-    except ImportError:  # pragma: no cover - depends on the installation
-        raise ImportError(
-            "Arrow and Parquet support needs pyarrow: pip install 'pyvorel[parquet]'"
-        ) from None
-    return pyarrow
+    return require("pyarrow", "parquet", "Arrow and Parquet support")
 
 
 class Operation:

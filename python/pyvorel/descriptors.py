@@ -14,6 +14,8 @@ order is fixed, so ``names()`` always lists "CarbonCount" first.
 [[2], None, [6]]
 >>> str(table.errors[1])
 'Unclosed ring 1'
+>>> table[2], table["CarbonCount"]
+([6], [2, None, 6])
 
 A SMILES text is first written as canonical SMILES and read back, so every
 way of writing one molecule gives the same values (the atoms are numbered in
@@ -23,13 +25,29 @@ A descriptor that cannot be computed for a molecule gives None. The native
 calls release the interpreter lock; ``compute_many`` runs them on threads.
 """
 
-from typing import NamedTuple
+import difflib
+from typing import TYPE_CHECKING, Dict, Iterable, List, NamedTuple, Optional, Sequence, Union, overload
 
 from . import _lowlevel as _ll
 from ._api import Molecule
-from ._batch import map_smiles
+from ._batch import iterable_of_smiles, map_smiles
+from ._catalogue import DEFINITIONS, families_of
+from ._extras import require
+from ._interrupt import interruptible
 
-__all__ = ["DescriptorInfo", "DescriptorTable", "CATEGORY_NAMES", "names", "info", "compute", "compute_many"]
+if TYPE_CHECKING:
+    import numpy
+    import pandas
+
+__all__ = [
+    "DescriptorInfo", "DescriptorTable", "UnknownDescriptorError", "CATEGORY_NAMES",
+    "names", "info", "compute", "compute_many",
+]
+
+# A descriptor value: int or float by the descriptor's type; None where it cannot be computed.
+Value = Union[int, float, None]
+# Descriptors asked for: None or "all", a comma-separated str, or names.
+Selection = Union[None, str, Iterable[str]]
 
 CATEGORY_NAMES = (
     "Counts", "Ratios", "Properties", "Electronic", "Steric",
@@ -45,6 +63,24 @@ class DescriptorInfo(NamedTuple):
     category: str  # display name, e.g. "Counts"
     value_type: type  # int or float
     position: int  # index in registry order
+    family: str  # the family that computes it, e.g. "counts"
+    definition: str  # how it is computed, for the families this project designed; else ""
+
+
+class UnknownDescriptorError(KeyError):
+    """A descriptor name the registry does not hold; the message suggests close names."""
+
+    def __init__(self, name: str, suggestions: Sequence[str] = ()):
+        self.name = name
+        self.suggestions = list(suggestions)
+        hint = ""
+        if self.suggestions:
+            hint = "; did you mean " + " or ".join(f'"{s}"' for s in self.suggestions) + "?"
+        self.message = f'unknown descriptor "{name}"{hint}'
+        super().__init__(self.message)
+
+    def __str__(self) -> str:  # KeyError would show the message in quotes
+        return self.message
 
 
 class _Registry:
@@ -58,10 +94,13 @@ class _Registry:
         if self._infos is None:
             _ll.descriptors_init()
             infos = []
-            for position, (name, description, category, value_type) in enumerate(_ll.descriptor_records()):
+            records = _ll.descriptor_records()
+            families = families_of([r[0] for r in records])
+            for position, ((name, description, category, value_type), family) in enumerate(zip(records, families)):
                 label = CATEGORY_NAMES[category] if 0 <= category < len(CATEGORY_NAMES) else "Unknown"
                 kind = int if value_type == _ll.lib.DESC_VALUE_INT else float
-                infos.append(DescriptorInfo(name, description, label, kind, position))
+                infos.append(DescriptorInfo(name, description, label, kind, position, family,
+                                            DEFINITIONS.get(name, "")))
             self._by_lower = {i.name.lower(): i for i in infos}
             self._infos = infos
         return self._infos
@@ -72,20 +111,37 @@ class _Registry:
             raise TypeError(f"descriptor names are str, not {type(name).__name__}")
         found = self._by_lower.get(name.strip().lower())
         if found is None:
-            raise KeyError(f"unknown descriptor {name!r}")
+            raise UnknownDescriptorError(name.strip(), self.close_to(name.strip()))
         return found
+
+    def close_to(self, name):
+        """Up to three registered names that look like ``name`` (case ignored)."""
+        close = difflib.get_close_matches(name.lower(), list(self._by_lower), n=3, cutoff=0.7)
+        return [self._by_lower[c].name for c in close]
 
 
 _registry = _Registry()
 
 
-def names():
+def names() -> List[str]:
     """Every descriptor name, in registry order."""
     return [i.name for i in _registry.load()]
 
 
+@overload
+def info(name: str) -> DescriptorInfo: ...
+@overload
+def info(name: None = None) -> List[DescriptorInfo]: ...
+
+
 def info(name=None):
-    """The :class:`DescriptorInfo` of one descriptor (KeyError if unknown), or of all of them."""
+    """The :class:`DescriptorInfo` of one descriptor (UnknownDescriptorError, a KeyError, if
+    unknown), or of all of them.
+
+    >>> i = info("wclogp")
+    >>> i.name, i.family, i.value_type.__name__
+    ('WCLogP', 'logp', 'float')
+    """
     if name is None:
         return list(_registry.load())
     return _registry.find(name)
@@ -100,9 +156,16 @@ def _select(selection):
         if selection.strip().lower() == "all":
             return list(infos)
         selection = [part for part in selection.split(",") if part.strip()]
+    if isinstance(selection, (bytes, bytearray)):
+        raise TypeError("descriptor names are str, not bytes")
     chosen = [_registry.find(name) for name in selection]
     if not chosen:
         raise ValueError("no descriptor names given")
+    seen = set()
+    for i in chosen:
+        if i.name in seen:
+            raise ValueError(f'descriptor "{i.name}" is asked for twice')
+        seen.add(i.name)
     return chosen
 
 
@@ -147,7 +210,8 @@ class _Computer:
         return self.values(_molecule_pointer(molecule))
 
 
-def compute(molecule, names=None):
+@interruptible
+def compute(molecule: Union[str, Molecule], names: Selection = None) -> Dict[str, Value]:
     """Descriptor values of one molecule as a dict, in the order asked for.
 
     Args:
@@ -158,7 +222,8 @@ def compute(molecule, names=None):
 
     Raises:
         SmilesError: the text does not parse.
-        KeyError: an unknown descriptor name.
+        UnknownDescriptorError: an unknown descriptor name (a KeyError).
+        ValueError: a name given twice.
     """
     computer = _Computer(names)
     return dict(zip((i.name for i in computer.infos), computer.for_input(molecule)))
@@ -166,6 +231,10 @@ def compute(molecule, names=None):
 
 class DescriptorTable:
     """Descriptor values of many molecules: one row per input, in input order.
+
+    ``table[k]`` is row ``k`` (its list of values, or None when that input
+    failed); ``table["WCLogP"]`` is one descriptor's column, a value or None
+    per input (the name as in :func:`info`, case ignored).
 
     Attributes:
         names: the descriptor names (the columns).
@@ -175,38 +244,56 @@ class DescriptorTable:
         errors: per input, None or the exception that made it fail.
     """
 
-    def __init__(self, infos, smiles, results):
+    def __init__(self, infos: Sequence[DescriptorInfo], smiles: Sequence[str], results: Sequence) -> None:
         self.names = [i.name for i in infos]
         self.types = [i.value_type for i in infos]
         self.smiles = list(smiles)
         self.rows = [r.value for r in results]
         self.errors = [r.error for r in results]
 
-    def __len__(self):
+    def __len__(self) -> int:
         return len(self.rows)
 
-    def __repr__(self):
+    @overload
+    def __getitem__(self, key: int) -> Optional[List[Value]]: ...
+    @overload
+    def __getitem__(self, key: str) -> List[Value]: ...
+
+    def __getitem__(self, key):
+        if isinstance(key, str):
+            column = self._column_of(key)
+            return [None if row is None else row[column] for row in self.rows]
+        if isinstance(key, bool) or not isinstance(key, int):
+            raise TypeError(f"a DescriptorTable is indexed by row number or descriptor name, not {type(key).__name__}")
+        return self.rows[key]
+
+    def _column_of(self, name):
+        wanted = _registry.find(name).name
+        try:
+            return self.names.index(wanted)
+        except ValueError:
+            raise UnknownDescriptorError(name, [n for n in _registry.close_to(name) if n in self.names]) from None
+
+    def __repr__(self) -> str:
         bad = sum(e is not None for e in self.errors)
         return f"<DescriptorTable {len(self.rows)} molecules x {len(self.names)} descriptors, {bad} failed>"
 
-    def to_numpy(self):
+    def to_numpy(self) -> "numpy.ndarray":
         """A float64 array (molecules x descriptors); NaN where a value is missing. Needs NumPy."""
-        import numpy as np
-
+        np = require("numpy", "frames", "DescriptorTable.to_numpy()")
         out = np.full((len(self.rows), len(self.names)), np.nan, dtype=np.float64)
         for r, row in enumerate(self.rows):
             if row is not None:
                 out[r] = [np.nan if v is None else v for v in row]
         return out
 
-    def to_pandas(self):
+    def to_pandas(self) -> "pandas.DataFrame":
         """A DataFrame with a "smiles" and an "error" column beside the descriptors. Needs pandas.
 
         Integer descriptors become nullable Int64 columns (missing where a row
         failed), the others float64.
         """
-        import pandas as pd
-
+        pd = require("pandas", "frames", "DescriptorTable.to_pandas()")
         columns = {"smiles": self.smiles}
         for k, (name, kind) in enumerate(zip(self.names, self.types)):
             cells = [None if row is None else row[k] for row in self.rows]
@@ -215,13 +302,13 @@ class DescriptorTable:
         return pd.DataFrame(columns)
 
 
-def compute_many(smiles, names=None, *, threads=None):
+def compute_many(smiles: Iterable[str], names: Selection = None, *, threads: Optional[int] = None) -> DescriptorTable:
     """Descriptor values of many SMILES as a :class:`DescriptorTable`.
 
     Runs on ``threads`` threads (None: one per CPU). A text that does not
     parse gives a row of None and its error; the others are unaffected.
     """
-    smiles = list(smiles)
+    smiles = list(iterable_of_smiles(smiles))
     computer = _Computer(names)
     results = map_smiles(computer.for_input, smiles, threads=threads)
     return DescriptorTable(computer.infos, smiles, results)

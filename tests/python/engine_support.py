@@ -1,6 +1,7 @@
 """What the engine tests share: a molecule set with bad rows, the single-process
 results to compare with, and a bit-exact row comparison."""
 
+import itertools
 import os
 import struct
 
@@ -8,6 +9,12 @@ import pytest
 
 import pyvorel
 from pyvorel import descriptors as vdesc
+
+def at_least(smiles, count):
+    """``count`` texts: the first ``count`` of ``smiles``, repeated from the start when it holds fewer
+    (the bundled samples are smaller than the shared sets)."""
+    return list(itertools.islice(itertools.cycle(smiles), count))
+
 
 # Rows the engines must carry through with their error (None: an empty cell).
 BAD_SMILES = ["C1CC", "CC[Xx]", "c1cccc1", "", "C(C", None]

@@ -56,6 +56,25 @@ def test_bad_thread_counts(threads, error):
         pyvorel.canonicalize_many(["CCO"], threads=threads)
 
 
+@pytest.mark.parametrize(
+    "many",
+    [
+        pyvorel.canonicalize_many,
+        pyvorel.validate_many,
+        pyvorel.sanitize_many,
+        pyvorel.canonical_tautomer_many,
+        pyvorel.descriptors.compute_many,
+        lambda smiles: pyvorel.map_smiles(pyvorel.is_valid, smiles),
+        lambda smiles: list(pyvorel.imap_smiles(pyvorel.is_valid, smiles)),
+    ],
+)
+@pytest.mark.parametrize("one_text", ["CCO", b"CCO"])
+def test_one_text_where_many_are_expected_is_a_type_error(many, one_text):
+    # Iterating it would give one "molecule" per character.
+    with pytest.raises(TypeError, match="iterable of SMILES"):
+        many(one_text)
+
+
 def _run_in_threads(count, work):
     barrier = threading.Barrier(count)
     results = [None] * count

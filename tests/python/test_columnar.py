@@ -2,7 +2,7 @@
 
 import pytest
 
-from engine_support import SOME_DESCRIPTORS, assert_rows_equal, engine_smiles, expected, require
+from engine_support import SOME_DESCRIPTORS, assert_rows_equal, at_least, engine_smiles, expected, require
 
 pa = require("pyarrow")
 import pyarrow.parquet as pq  # noqa: E402
@@ -93,7 +93,7 @@ def write_smi(path, smiles):
 
 def test_descriptors_to_parquet_keep_types_order_and_values(run_vorel, tmp_path, zinc_slice):
     # More molecules than one computed batch of all the descriptor columns holds.
-    smiles = zinc_slice[:1400] + ["C1CC"]
+    smiles = at_least(zinc_slice, 1400) + ["C1CC"]
     write_smi(tmp_path / "in.smi", smiles)
     result = run_vorel("descriptors", "in.smi", "-o", "out.parquet", "--threads", "2")
     assert result.returncode == 0, result.stderr

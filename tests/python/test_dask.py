@@ -1,5 +1,7 @@
 """pyvorel.dask on a real local cluster (two worker processes), row for row against the single process."""
 
+import pathlib
+import re
 import subprocess
 import sys
 
@@ -14,6 +16,8 @@ import pandas as pd  # noqa: E402
 
 import pyvorel.dask as vdask  # noqa: E402
 from pyvorel import descriptors as vdesc  # noqa: E402
+
+REPO_ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
 @pytest.fixture(scope="module")
@@ -103,3 +107,17 @@ def test_docstring_examples():
 
     result = doctest.testmod(vdask, optionflags=doctest.ELLIPSIS)
     assert result.attempted > 0 and result.failed == 0
+
+
+def test_the_readme_example_runs_as_a_script(tmp_path):
+    # Saved as a file and run, as users do: the worker processes import it too.
+    readme = (REPO_ROOT / "README.md").read_text(encoding="utf-8")
+    script = next(block for block in re.findall(r"```python\n(.*?)```", readme, re.S) if "pyvorel.dask" in block)
+    (tmp_path / "smiles").mkdir()
+    (tmp_path / "smiles" / "part.smi").write_text("CCO a\nc1ccccc1 b\nC1CC bad\n")
+    (tmp_path / "example.py").write_text(script)
+    done = subprocess.run([sys.executable, "example.py"], cwd=tmp_path, capture_output=True, text=True, timeout=600)
+    assert done.returncode == 0, done.stderr[-3000:]
+    written = pd.read_parquet(tmp_path / "descriptors")
+    assert written["id"].tolist() == ["a", "b", "bad"]
+    assert written["error"].isna().tolist() == [True, True, False]

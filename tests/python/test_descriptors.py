@@ -3,6 +3,7 @@
 import csv
 import io
 import math
+import sys
 import threading
 
 import pytest
@@ -16,7 +17,7 @@ def test_names_and_metadata_follow_the_registry():
     assert names[0] == "CarbonCount"
     assert len(names) == len(set(n.lower() for n in names)) == pyvorel._lowlevel.lib.descriptor_count()
     info = descriptors.info("CARBONCOUNT")
-    assert info == descriptors.DescriptorInfo("CarbonCount", "Number of carbon atoms", "Counts", int, 0)
+    assert info == descriptors.DescriptorInfo("CarbonCount", "Number of carbon atoms", "Counts", int, 0, "counts", "")
     assert descriptors.info()[0] == info
     with pytest.raises(KeyError):
         descriptors.info("NoSuchDescriptor")
@@ -102,6 +103,29 @@ def test_numpy_and_pandas_outputs():
     assert str(frame["CarbonCount"].dtype) == "Int64"
     assert frame["CarbonCount"].tolist()[::2] == [2, 6]
     assert frame["error"][1] == "Unclosed ring 1"
+
+
+def test_tables_are_indexed_by_row_and_by_name():
+    table = descriptors.compute_many(["CCO", "C1CC", "c1ccccc1"], ["CarbonCount", "WCLogP"], threads=1)
+    assert table[0] == table.rows[0] and table[-1] == table.rows[2] and table[1] is None
+    assert table["carboncount"] == [2, None, 6]
+    assert table["WCLogP"] == [None if row is None else row[1] for row in table.rows]
+    with pytest.raises(KeyError, match='"HydrogenCount"'):
+        table["HydrogenCount"]  # a descriptor, but not one of the table's columns
+    with pytest.raises(descriptors.UnknownDescriptorError, match='did you mean "CarbonCount"'):
+        table["CarbonCuont"]
+    with pytest.raises(IndexError):
+        table[3]
+    with pytest.raises(TypeError):
+        table[1.0]
+
+
+@pytest.mark.parametrize("method, module", [("to_pandas", "pandas"), ("to_numpy", "numpy")])
+def test_frames_without_their_package_name_the_extra(monkeypatch, method, module):
+    table = descriptors.compute_many(["CCO"], ["CarbonCount"], threads=1)
+    monkeypatch.setitem(sys.modules, module, None)  # import now fails as if not installed
+    with pytest.raises(ImportError, match=r"pip install 'pyvorel\[frames\]'"):
+        getattr(table, method)()
 
 
 def test_threads_get_their_own_values(zinc_slice):

@@ -33,8 +33,8 @@ def test_list_formats_agree(run_vorel):
 
 def test_every_self_designed_descriptor_has_a_definition():
     infos = descriptors.info()
-    families = _catalogue.families_of([i.name for i in infos])
-    for info, family in zip(infos, families):
-        if family in _catalogue.SELF_DESIGNED:
-            assert _catalogue.DEFINITIONS.get(info.name), info.name
+    assert {i.family for i in infos} >= set(_catalogue.SELF_DESIGNED)
+    for info in infos:
+        if info.family in _catalogue.SELF_DESIGNED:
+            assert info.definition, info.name
     assert set(_catalogue.DEFINITIONS) <= {i.name for i in infos} | set(_catalogue.DEFINITIONS_OF_REFUSED)
