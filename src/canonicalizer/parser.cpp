@@ -445,6 +445,13 @@ vorel_status_t perceive(molecule_t* mol, const smiles_read_options_t& options, c
     try {
         std::vector<int> failed;
         if (!vorel::kekulize_aromatic_atoms(mol, &failed)) {
+            // An atom with more bonds than its element allows is the better
+            // reason to give: it is often why no Kekulé structure exists.
+            if (!options.lenient_valence) {
+                molecule_calc_implicit_h(mol);
+                const vorel_status_t st = vorel::check_valences(*mol, error_buf, error_buf_size);
+                if (st != VOREL_OK) return st;
+            }
             const std::string msg = "Cannot find a Kekul\u00e9 structure for the aromatic atoms at positions " +
                                     vorel::format_atom_ranges(failed);
             vorel::copy_message(error_buf, error_buf_size, msg.c_str());

@@ -385,7 +385,23 @@ namespace vorel {
 
 bool aromatic_atom_needs_double_bond(const molecule_t* mol, const atom_t& atom) {
     const long long hydrogens = atom.h_count >= 0 ? atom.h_count : std::max(atom.implicit_h_count, 0);
-    return kekule_valence(atom) - sigma_bond_sum(mol, atom) - hydrogens >= 1;
+    const long long used = sigma_bond_sum(mol, atom) + hydrogens;
+    long long valence = kekule_valence(atom);
+    // A neutral N or P that already carries more than three bonds (the
+    // pentavalent N-oxide spelling O=n1ccccc1) and a neutral S or Se beyond
+    // two (O=s1cccc1) take their next valence, two higher.
+    if (atom.charge == 0) {
+        switch (atom.element) {
+            case ELEM_N: case ELEM_P: case ELEM_As:
+                if (used > valence) valence = 5;
+                break;
+            case ELEM_S: case ELEM_Se: case ELEM_Te:
+                while (used > valence && valence < 6) valence += 2;
+                break;
+            default: break;
+        }
+    }
+    return valence - used >= 1;
 }
 
 std::string format_atom_ranges(const std::vector<int>& atoms) {

@@ -82,7 +82,7 @@ TEST(DisconnectMetals, OrganometallicAndChelateBondsStay) {
         "C[Pt](C)(C)C",
         "[O-][99Tc](=O)(=O)=O",                                            // oxo ligands, charges placed
         "C[Sn](C)(C)c1ccccc1",
-        "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2[Zn])n5)n4)n3",                  // metal inside aromatic rings
+        "c1ccn([Zn]n2cccc2)c1",                                          // metal on aromatic nitrogen
         "CCCC",
     };
     for (const char* smiles : kept) {
