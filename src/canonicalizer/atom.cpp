@@ -91,7 +91,17 @@ VOREL_API int atom_calc_implicit_h(const atom_t* atom, const molecule_t* mol) {
     // An aromatic atom with a free valence carries one double bond in the
     // Kekule form (aromatic bonds count one each above).
     if (atom->aromatic && target > bond_sum) ++bond_sum;
-    return target > bond_sum ? target - bond_sum : 0;
+    if (target >= bond_sum) return target - bond_sum;
+    // Past its lowest valence, an uncharged atom takes the lowest of its
+    // higher valences that holds its bonds (P with four bond orders has one
+    // hydrogen, S with three has one), as other SMILES readers do.
+    if (atom->charge == 0 && atom->element != ELEM_N && atom->element > 0 && atom->element < VOREL_NUM_ELEMENTS) {
+        for (int32_t v : ELEMENT_DATA[atom->element].default_valences) {
+            if (v <= 0) break;
+            if (v >= bond_sum) return v - bond_sum;
+        }
+    }
+    return 0;
 }
 
 VOREL_API int atom_get_degree(const atom_t* atom) {
