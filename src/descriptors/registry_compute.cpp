@@ -75,6 +75,9 @@ VOREL_API vorel_status_t descriptor_compute_from_smiles(const char* smiles, cons
     descriptor_cache_invalidate();
     const vorel_status_t status = descriptor_compute(mol, name, value);
     molecule_free(mol);
+    if (status == VOREL_ERROR_MEMORY) {
+        vorel::copy_message(error_buf, error_buf_size, "Failed to allocate memory for the descriptor");
+    }
     return status;
 } catch (...) {
     return vorel::report_exception(error_buf, error_buf_size);
