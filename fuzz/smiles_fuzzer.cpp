@@ -115,16 +115,47 @@ bool fixed_point_promised(const char* text) {
     return none;
 }
 
-void check_canonical(const Input& in, int atoms, int bonds) {
+// What the canonical text must keep: heavy atoms, bonds between them and
+// hydrogens (ordinary hydrogen atoms become counts on their neighbours).
+struct Formula {
+    int heavy_atoms = 0;
+    int heavy_bonds = 0;
+    long long hydrogens = 0;
+    bool operator==(const Formula&) const = default;
+};
+
+Formula formula_of(const molecule_t* mol) {
+    Formula f;
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        const atom_t& a = mol->atoms[i];
+        if (a.element == ELEM_H) {
+            ++f.hydrogens;
+        } else {
+            ++f.heavy_atoms;
+        }
+        f.hydrogens += a.implicit_h_count > 0 ? a.implicit_h_count : 0;
+    }
+    for (int j = 0; j < mol->num_bonds; ++j) {
+        const bond_t& b = mol->bonds[j];
+        if (mol->atoms[b.atom1].element != ELEM_H && mol->atoms[b.atom2].element != ELEM_H) ++f.heavy_bonds;
+    }
+    return f;
+}
+
+void check_canonical(const Input& in, int atoms) {
     if (atoms == 0 || atoms > kMaxCanonicalAtoms) return;
     char err[256];
+    molecule_t* input = smiles_to_molecule(in.text, err, sizeof err);
+    if (!input) fail("an accepted input no longer parses", in);
+    const Formula expected = formula_of(input);
+    molecule_free(input);
     char* first = smiles_canonicalize(in.text, nullptr, err, sizeof err);
     if (!first) fail("an accepted input has no canonical SMILES", in);
     molecule_t* back = smiles_to_molecule(first, err, sizeof err);
     if (!back) fail("the canonical SMILES does not parse", in);
-    const bool same_size = back->num_atoms == atoms && back->num_bonds == bonds;
+    const bool same_formula = formula_of(back) == expected;
     molecule_free(back);
-    if (!same_size) fail("the canonical SMILES has a different number of atoms or bonds", in);
+    if (!same_formula) fail("the canonical SMILES has other atoms, bonds or hydrogens", in);
     char* second = smiles_canonicalize(first, nullptr, err, sizeof err);
     if (!second) fail("a canonical SMILES could not be canonicalised again", in);
     const bool fixed = std::strcmp(first, second) == 0 || !fixed_point_promised(in.text);
@@ -179,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reused.ok != fresh.ok) fail("smiles_to_molecule_reuse and smiles_to_molecule disagree", in);
     if (fresh.ok && (fresh.atoms != reused.atoms || fresh.bonds != reused.bonds))
         fail("the reused molecule differs from the fresh one", in);
-    if (fresh.ok) check_canonical(in, fresh.atoms, fresh.bonds);
+    if (fresh.ok) check_canonical(in, fresh.atoms);
 
     std::free(small);
     std::free(large);
