@@ -44,11 +44,15 @@ int bond_order(const bond_t& b) {
 
 int hydrogens(const atom_t& a) { return a.h_count >= 0 ? a.h_count : std::max(a.implicit_h_count, 0); }
 
-// The valence a neutral or singly charged N, O or halogen has with its
-// charge: 3, 2 and 1 when neutral, one more per positive charge.
+// The valence an atom has with its charge: N, O and halogens 3, 2 and 1
+// when neutral, one more per positive charge; other non-metals their
+// lowest default valence shifted by the charge.
 int usual_valence(const atom_t& a) {
-    const int base = a.element == ELEM_N ? 3 : a.element == ELEM_O ? 2 : 1;
-    return base + a.charge;
+    if (a.element == ELEM_N || a.element == ELEM_O || is_halogen(a.element)) {
+        const int base = a.element == ELEM_N ? 3 : a.element == ELEM_O ? 2 : 1;
+        return base + a.charge;
+    }
+    return element_default_valence(a.element, a.charge);
 }
 
 // A bond from a metal to N, O or a halogen is dative when the donor has its
@@ -151,7 +155,9 @@ VOREL_API vorel_status_t molecule_disconnect_metals(molecule_t* mol) {
             const bool first_is_metal = vorel::is_metal(mol->atoms[b.atom1].element);
             const int metal = first_is_metal ? b.atom1 : b.atom2;
             const int donor = first_is_metal ? b.atom2 : b.atom1;
-            if (!vorel::is_alkali_or_alkaline_earth(mol->atoms[metal].element) && !donor_keeps_pair(mol, donor, j)) continue;
+            // A dative bond (the donor has its usual valence without it, as
+            // the halogen of "CCl[Na+]") breaks without moving charge.
+            if (!donor_keeps_pair(mol, donor, j)) continue;
             const int order = bond_order(b);
             mol->atoms[metal].charge += order;
             mol->atoms[donor].charge -= order;
