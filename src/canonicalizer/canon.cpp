@@ -134,7 +134,18 @@ char* canonical_smiles(const molecule_t* mol, const canon_options_t* options, vo
     status = VOREL_ERROR_MEMORY;
     molecule_t* copy = molecule_clone(mol);
     if (copy == nullptr) return nullptr;
-    // Ordinary hydrogen atoms are hydrogen counts in the canonical text.
+    // Ordinary hydrogen atoms are hydrogen counts in the canonical text. What
+    // the text will not show cannot keep a hydrogen atom from folding: a
+    // stereo mark on a hydrogen (it has one neighbour), and its atom map or
+    // isotope when those are left out of the text.
+    const canon_options_t& opts = options != nullptr ? *options : CANON_OPTIONS_DEFAULT;
+    for (int i = 0; i < copy->num_atoms; ++i) {
+        atom_t& a = copy->atoms[i];
+        if (a.element != ELEM_H) continue;
+        a.chirality = CHIRALITY_NONE;
+        if (opts.remove_atom_maps) a.atom_class = 0;
+        if (!opts.use_isotopes) a.isotope = 0;
+    }
     status = fold_explicit_hydrogens(copy);
     if (status != VOREL_OK) {
         molecule_free(copy);
