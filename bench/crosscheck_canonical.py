@@ -30,7 +30,7 @@ DEFAULT_FILES = [os.path.join(REPO_ROOT, "..", "shared", "data", name) for name 
 
 
 def load_library(path):
-    candidates = [path] if path else sorted(glob.glob(os.path.join(REPO_ROOT, "build*", "libvorel.so")))
+    candidates = [path] if path else sorted(glob.glob(os.path.join(REPO_ROOT, "build", "*", "libvorel.so")))
     for c in candidates:
         if c and os.path.exists(c):
             lib = ctypes.CDLL(c)
@@ -38,7 +38,7 @@ def load_library(path):
             lib.smiles_canonicalize.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
             lib.free.argtypes = [ctypes.c_void_p]
             return lib
-    raise SystemExit("libvorel.so not found; build it (cmake -S . -B build && cmake --build build) or pass --lib")
+    raise SystemExit("libvorel.so not found; build it (cmake -S . -B build/release && cmake --build build/release) or pass --lib")
 
 
 def vorel_canonical(lib, smiles):

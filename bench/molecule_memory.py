@@ -6,7 +6,7 @@ resident set divided by N, and the same for N canonical-SMILES round trips
 kept as molecules. Give the library to measure, so that two builds can be
 compared:
 
-    python3 bench/molecule_memory.py build/libvorel.so ../shared/data/zinc250k.smi 30000
+    python3 bench/molecule_memory.py build/release/libvorel.so ../shared/data/zinc250k.smi 30000
 """
 
 import ctypes

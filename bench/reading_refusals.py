@@ -7,7 +7,7 @@ refused inputs grouped by the kind of message, each with RDKit's verdict
 also checked for the fixed point of canonicalisation: the canonical text,
 canonicalised again, gives itself.
 
-    python bench/reading_refusals.py [--lib build/libvorel.so] [--data ../shared/data]
+    python bench/reading_refusals.py [--lib build/release/libvorel.so] [--data ../shared/data]
 """
 
 import argparse
@@ -59,7 +59,7 @@ def rdkit_reads(smiles):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--lib", default=os.path.join(ROOT, "build", "libvorel.so"))
+    parser.add_argument("--lib", default=os.path.join(ROOT, "build", "release", "libvorel.so"))
     parser.add_argument("--data", default=os.path.join(ROOT, "..", "shared", "data"))
     args = parser.parse_args()
     lib, libc = load_library(args.lib)

@@ -6,8 +6,8 @@ from a vorel shared library on each, one fresh process per measurement so
 that peak memory (maximum resident set, less that of the idle process) is the
 call's own. Prints a Markdown table.
 
-    python3 bench/size_scaling.py build/libvorel.so
-    python3 bench/size_scaling.py build/libvorel.so --sizes 1000,10000 --timeout 30
+    python3 bench/size_scaling.py build/release/libvorel.so
+    python3 bench/size_scaling.py build/release/libvorel.so --sizes 1000,10000 --timeout 30
     python3 bench/size_scaling.py old/libvorel.so --label before
 """
 

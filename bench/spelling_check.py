@@ -17,7 +17,7 @@ With --inchi it also checks the peer round trip: vorel's canonical text of
 the input, read by RDKit, must give the InChIKey of the input read by RDKit.
 
 RDKit is the writer of spellings and a comparison peer only, never a
-dependency of vorel. The library is loaded through ctypes from build*/libvorel.so
+dependency of vorel. The library is loaded through ctypes from build/release/libvorel.so
 (release build) or --lib.
 
 Usage: bench/spelling_check.py [FILE ...] [--lib PATH] [--limit N] [--sample N]
@@ -44,8 +44,8 @@ _args = None
 
 
 def load_library(path):
-    candidates = [path] if path else [os.path.join(REPO_ROOT, "build", "libvorel.so")] + sorted(
-        glob.glob(os.path.join(REPO_ROOT, "build*", "libvorel.so")))
+    candidates = [path] if path else [os.path.join(REPO_ROOT, "build", "release", "libvorel.so")] + sorted(
+        glob.glob(os.path.join(REPO_ROOT, "build", "*", "libvorel.so")))
     for c in candidates:
         if c and os.path.exists(c):
             lib = ctypes.CDLL(c)
@@ -53,7 +53,7 @@ def load_library(path):
             lib.smiles_canonicalize.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
             lib.free.argtypes = [ctypes.c_void_p]
             return lib
-    raise SystemExit("libvorel.so not found; build it (cmake -S . -B build && cmake --build build) or pass --lib")
+    raise SystemExit("libvorel.so not found; build it (cmake -S . -B build/release && cmake --build build/release) or pass --lib")
 
 
 def vorel_canonical(smiles):
