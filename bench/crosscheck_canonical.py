@@ -18,27 +18,16 @@ Usage: bench/crosscheck_canonical.py [FILE ...] [--lib PATH] [--limit N] [--show
 
 import argparse
 import ctypes
-import glob
 import os
 import sys
 from collections import defaultdict
 
 from smiles_file import load_smiles
+from vorel_lib import load_canonicalizer
 
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_FILES = [os.path.join(REPO_ROOT, "..", "shared", "data", name) for name in ("diverse.smi", "zinc250k.smi")]
 
-
-def load_library(path):
-    candidates = [path] if path else sorted(glob.glob(os.path.join(REPO_ROOT, "build", "*", "libvorel.so")))
-    for c in candidates:
-        if c and os.path.exists(c):
-            lib = ctypes.CDLL(c)
-            lib.smiles_canonicalize.restype = ctypes.c_void_p
-            lib.smiles_canonicalize.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
-            lib.free.argtypes = [ctypes.c_void_p]
-            return lib
-    raise SystemExit("libvorel.so not found; build it (cmake -S . -B build/release && cmake --build build/release) or pass --lib")
 
 
 def vorel_canonical(lib, smiles):
@@ -60,7 +49,7 @@ def main():
     args = ap.parse_args()
     from rdkit import Chem, RDLogger
     RDLogger.DisableLog("rdApp.*")
-    lib = load_library(args.lib)
+    lib = load_canonicalizer(args.lib)
 
     by_vorel, by_rdkit = defaultdict(set), defaultdict(set)
     pairs = {}

@@ -26,7 +26,6 @@ Usage: bench/spelling_check.py [FILE ...] [--lib PATH] [--limit N] [--sample N]
 
 import argparse
 import ctypes
-import glob
 import multiprocessing
 import os
 import random
@@ -34,6 +33,7 @@ import sys
 from collections import Counter
 
 from smiles_file import load_smiles
+from vorel_lib import load_canonicalizer
 
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEFAULT_FILES = [os.path.join(REPO_ROOT, "..", "shared", "data", name) for name in ("diverse.smi", "zinc250k.smi")]
@@ -42,18 +42,6 @@ _lib = None
 _chem = None
 _args = None
 
-
-def load_library(path):
-    candidates = [path] if path else [os.path.join(REPO_ROOT, "build", "release", "libvorel.so")] + sorted(
-        glob.glob(os.path.join(REPO_ROOT, "build", "*", "libvorel.so")))
-    for c in candidates:
-        if c and os.path.exists(c):
-            lib = ctypes.CDLL(c)
-            lib.smiles_canonicalize.restype = ctypes.c_void_p
-            lib.smiles_canonicalize.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
-            lib.free.argtypes = [ctypes.c_void_p]
-            return lib
-    raise SystemExit("libvorel.so not found; build it (cmake -S . -B build/release && cmake --build build/release) or pass --lib")
 
 
 def vorel_canonical(smiles):
@@ -158,7 +146,7 @@ def init_worker(lib_path, args, seed):
     from rdkit import Chem, RDLogger, rdBase
     RDLogger.DisableLog("rdApp.*")
     rdBase.SeedRandomNumberGenerator(seed)
-    _lib = load_library(lib_path)
+    _lib = load_canonicalizer(lib_path)
     _chem = Chem
     _args = args
 
@@ -254,7 +242,7 @@ def main():
     except ImportError:
         raise SystemExit("RDKit is needed to write the spellings: pip install rdkit")
     lib_path = args.lib
-    load_library(lib_path)  # fail early
+    load_canonicalizer(lib_path)  # fail early
 
     total_one = total_n = 0
     for path in args.files:

@@ -3,6 +3,7 @@ compare descriptor values with peers: registry records and per-molecule
 computation of a list of descriptors on molecules parsed from SMILES."""
 
 import ctypes
+import glob
 import os
 
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -22,6 +23,22 @@ def default_library():
     """build/release/libvorel.so of this checkout, or None."""
     path = os.path.join(REPO_ROOT, "build", "release", "libvorel.so")
     return path if os.path.exists(path) else None
+
+
+def load_canonicalizer(path=None):
+    """The library at `path` (default: build/release, then any build under build/) with
+    smiles_canonicalize and free typed for ctypes; exits with a message when there is none."""
+    candidates = [path] if path else [os.path.join(REPO_ROOT, "build", "release", "libvorel.so")] + sorted(
+        glob.glob(os.path.join(REPO_ROOT, "build", "*", "libvorel.so")))
+    for c in candidates:
+        if c and os.path.exists(c):
+            lib = ctypes.CDLL(c)
+            lib.smiles_canonicalize.restype = ctypes.c_void_p
+            lib.smiles_canonicalize.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
+            lib.free.argtypes = [ctypes.c_void_p]
+            return lib
+    raise SystemExit("libvorel.so not found; build it (cmake -S . -B build/release && cmake --build build/release) "
+                     "or pass --lib")
 
 
 class VorelLib:
