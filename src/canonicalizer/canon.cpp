@@ -230,7 +230,11 @@ VOREL_API vorel_status_t canon_calc_invariants(canon_context_t* ctx) try {
 
 VOREL_API vorel_status_t canon_refine_invariants(canon_context_t* ctx) try {
     if (!usable(ctx)) return VOREL_ERROR_INVALID_INPUT;
-    const vorel_status_t st = invariant_refine(ctx->mol, ctx->num_atoms);
+    // Hash refinement of a chain or a large ring needs about n/2 rounds over
+    // all atoms; large molecules stop early and leave the rest to the
+    // splitter refinement of tie breaking.
+    const int rounds = ctx->num_atoms > vorel::kLargeMoleculeAtoms ? vorel::kLargeRefinementRounds : ctx->num_atoms;
+    const vorel_status_t st = invariant_refine(ctx->mol, rounds);
     if (st != VOREL_OK) return fail(ctx, st, "Failed to refine invariants");
     ++ctx->iterations;
     copy_invariants(ctx);

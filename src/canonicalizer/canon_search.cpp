@@ -1,6 +1,8 @@
 // Ordered-partition refinement and the search over remaining ties.
 #include "canonicalizer/canon_search.hpp"
 
+#include "canonicalizer/canon_large.hpp"
+
 #include "canonicalizer/invariant_internal.hpp"
 
 #include "vorel/bond.h"
@@ -26,19 +28,7 @@ void insertion_sort(T* v, int n) {
 
 int neighbor_count(const atom_t& atom) { return std::clamp(atom.num_neighbors, 0, ATOM_MAX_NEIGHBORS); }
 
-// Bond classes that change the written text: single (with its direction
-// variants), double, triple, aromatic.
-int bond_class_at(const molecule_t* mol, int bond_idx) {
-    if (bond_idx < 0 || bond_idx >= mol->num_bonds) return 1;
-    switch (mol->bonds[bond_idx].type) {
-        case BOND_DOUBLE: return 2;
-        case BOND_TRIPLE: return 3;
-        case BOND_AROMATIC:
-        case BOND_RING_AROMATIC: return 4;
-        case BOND_NONE: return 0;
-        default: return 1;
-    }
-}
+int bond_class_at(const molecule_t* mol, int bond_idx) { return search_bond_class(mol, bond_idx); }
 
 struct AtomKeys {
     uint64_t invariant, neighbor_sig, extended_sig;
@@ -148,39 +138,8 @@ void individualize(const molecule_t* mol, OrderedPartition& p, int a, std::set<i
     if (e - (s + 1) > 1) work.insert(s + 1);
 }
 
-// Members of a tied cell worth trying, in increasing atom index: terminal
-// atoms hanging on the same atom by the same kind of bond are
-// interchangeable, so the lowest-numbered of them stands for all.
-std::vector<int> candidates(const molecule_t* mol, const OrderedPartition& p, int s) {
-    std::vector<int> out(p.order.begin() + s, p.order.begin() + p.cell_end[s]);
-    std::sort(out.begin(), out.end());
-    struct Terminal {
-        int anchor, bond_class, atom;
-        auto operator<=>(const Terminal&) const = default;
-    };
-    std::vector<Terminal> terminals;
-    for (int a : out) {
-        const atom_t& atom = mol->atoms[a];
-        if (atom.num_neighbors == 1) terminals.push_back({atom.neighbors[0], bond_class_at(mol, atom.neighbor_bonds[0]), a});
-    }
-    if (terminals.size() < 2) return out;
-    std::sort(terminals.begin(), terminals.end());
-    std::vector<int> dropped;
-    for (size_t k = 1; k < terminals.size(); ++k) {
-        if (terminals[k].anchor == terminals[k - 1].anchor && terminals[k].bond_class == terminals[k - 1].bond_class) {
-            dropped.push_back(terminals[k].atom);
-        }
-    }
-    if (dropped.empty()) return out;
-    std::sort(dropped.begin(), dropped.end());
-    std::vector<int> kept;
-    kept.reserve(out.size() - dropped.size());
-    std::set_difference(out.begin(), out.end(), dropped.begin(), dropped.end(), std::back_inserter(kept));
-    return kept;
-}
-
 int count_candidates(const molecule_t* mol, const OrderedPartition& p, int s) {
-    return static_cast<int>(candidates(mol, p, s).size());
+    return static_cast<int>(search_candidates(mol, p, s).size());
 }
 
 // A tied cell of atoms without neighbours: individualising its members one
@@ -263,7 +222,7 @@ struct Search {
             work.clear();
             const int s = first_tied_cell(p, from);
             if (s >= 0) {
-                std::vector<int> cands = candidates(mol, p, s);
+                std::vector<int> cands = search_candidates(mol, p, s);
                 const int a = cands.front();
                 if (cands.size() > 1) stack.push_back(Frame{p, std::move(cands), 1, s});
                 individualize(mol, p, a, work);
@@ -302,6 +261,49 @@ struct Search {
 
 }  // namespace
 
+int search_bond_class(const molecule_t* mol, int bond_idx) {
+    if (bond_idx < 0 || bond_idx >= mol->num_bonds) return 1;
+    switch (mol->bonds[bond_idx].type) {
+        case BOND_DOUBLE: return 2;
+        case BOND_TRIPLE: return 3;
+        case BOND_AROMATIC:
+        case BOND_RING_AROMATIC: return 4;
+        case BOND_NONE: return 0;
+        default: return 1;
+    }
+}
+
+// Members of a tied cell worth trying, in increasing atom index: terminal
+// atoms hanging on the same atom by the same kind of bond are
+// interchangeable, so the lowest-numbered of them stands for all.
+std::vector<int> search_candidates(const molecule_t* mol, const OrderedPartition& p, int s) {
+    std::vector<int> out(p.order.begin() + s, p.order.begin() + p.cell_end[s]);
+    std::sort(out.begin(), out.end());
+    struct Terminal {
+        int anchor, bond_class, atom;
+        auto operator<=>(const Terminal&) const = default;
+    };
+    std::vector<Terminal> terminals;
+    for (int a : out) {
+        const atom_t& atom = mol->atoms[a];
+        if (atom.num_neighbors == 1) terminals.push_back({atom.neighbors[0], bond_class_at(mol, atom.neighbor_bonds[0]), a});
+    }
+    if (terminals.size() < 2) return out;
+    std::sort(terminals.begin(), terminals.end());
+    std::vector<int> dropped;
+    for (size_t k = 1; k < terminals.size(); ++k) {
+        if (terminals[k].anchor == terminals[k - 1].anchor && terminals[k].bond_class == terminals[k - 1].bond_class) {
+            dropped.push_back(terminals[k].atom);
+        }
+    }
+    if (dropped.empty()) return out;
+    std::sort(dropped.begin(), dropped.end());
+    std::vector<int> kept;
+    kept.reserve(out.size() - dropped.size());
+    std::set_difference(out.begin(), out.end(), dropped.begin(), dropped.end(), std::back_inserter(kept));
+    return kept;
+}
+
 OrderedPartition initial_partition(const molecule_t* mol) {
     const int n = mol->num_atoms;
     std::vector<AtomKeys> keys(static_cast<size_t>(n));
@@ -325,6 +327,10 @@ OrderedPartition initial_partition(const molecule_t* mol) {
 }
 
 void refine_partition(const molecule_t* mol, OrderedPartition& p) {
+    if (mol->num_atoms > kLargeMoleculeAtoms) {
+        refine_large_partition(mol, p);
+        return;
+    }
     std::set<int> work;
     const int n = static_cast<int>(p.order.size());
     for (int pos = 0; pos < n; pos = p.cell_end[pos]) {
@@ -355,6 +361,10 @@ void append_graph_certificate(const molecule_t* mol, std::span<const int> order,
 
 void complete_canonical_order(const molecule_t* mol, OrderedPartition& p, const LeafCertificate& certify, int max_leaves,
                               std::vector<int>& order_out) {
+    if (mol->num_atoms > kLargeMoleculeAtoms) {
+        complete_large_canonical_order(mol, p, certify, std::min(max_leaves, kLargeMaxLeaves), order_out);
+        return;
+    }
     if (first_tied_cell(p) < 0) {
         order_out = p.order;
         return;

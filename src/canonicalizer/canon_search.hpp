@@ -19,6 +19,13 @@
 
 namespace vorel {
 
+// Molecules with more atoms than this are refined by splitters (O(m log n),
+// see canon_large.hpp) and compare at most kLargeMaxLeaves orderings; their
+// hash refinement stops after kLargeRefinementRounds rounds.
+inline constexpr int kLargeMoleculeAtoms = 1024;
+inline constexpr int kLargeMaxLeaves = 16;
+inline constexpr int kLargeRefinementRounds = 8;
+
 struct OrderedPartition {
     std::vector<int> order;     // atoms in canonical order
     std::vector<int> cell_of;   // per atom: first position of its cell
@@ -44,6 +51,14 @@ using LeafCertificate = std::function<void(std::span<const int> order, std::vect
 // positions with the bond classes. Uses the atoms' canon_rank, which must
 // hold each atom's position in `order`.
 void append_graph_certificate(const molecule_t* mol, std::span<const int> order, std::vector<int64_t>& certificate);
+
+// Bond classes that change the written text: 1 single (with its direction
+// variants), 2 double, 3 triple, 4 aromatic, 0 none.
+int search_bond_class(const molecule_t* mol, int bond_idx);
+
+// Members of the tied cell starting at `s` worth trying, in increasing atom
+// index (of terminal atoms on one atom by one bond class, only the first).
+std::vector<int> search_candidates(const molecule_t* mol, const OrderedPartition& partition, int s);
 
 // Completes the partition into a canonical atom order: directly when no ties
 // remain, otherwise by the smallest certificate among the candidate orderings

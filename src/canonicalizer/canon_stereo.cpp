@@ -215,12 +215,25 @@ int config_side(const DoubleBondConfig& c, int s, int e, int q) {
     return q == c.y ? sy : -sy;
 }
 
-int config_of_end(std::span<const DoubleBondConfig> configs, int atom, int exclude) {
-    for (int k = 0; k < static_cast<int>(configs.size()); ++k) {
-        if (k != exclude && (configs[k].a == atom || configs[k].b == atom)) return k;
+// The configurations each atom ends (an atom ends at most two, as the
+// middle of a cumulene), for constant-time lookups on long polyenes.
+class ConfigEnds {
+public:
+    ConfigEnds(int num_atoms, std::span<const DoubleBondConfig> configs)
+        : first_(static_cast<size_t>(num_atoms), -1), second_(static_cast<size_t>(num_atoms), -1) {
+        for (int k = 0; k < static_cast<int>(configs.size()); ++k) {
+            for (int e : {configs[k].a, configs[k].b}) {
+                if (e < 0 || e >= num_atoms) continue;
+                (first_[e] < 0 ? first_[e] : second_[e]) = k;
+            }
+        }
     }
-    return -1;
-}
+    // A configuration other than `exclude` that `atom` ends, or -1.
+    int other(int atom, int exclude) const { return first_[atom] != exclude ? first_[atom] : second_[atom]; }
+
+private:
+    std::vector<int> first_, second_;
+};
 
 }  // namespace
 
@@ -263,6 +276,7 @@ void write_double_bond_marks(molecule_t* mol, std::span<const DoubleBondConfig> 
 
     std::vector<int> sign(static_cast<size_t>(n), 0);
     std::vector<int> queue;
+    const ConfigEnds ends(mol->num_atoms, configs);
     for (int start : by_rank) {
         if (sign[start] != 0 || !expressible[start]) continue;
         const DoubleBondConfig& c = configs[start];
@@ -282,7 +296,7 @@ void write_double_bond_marks(molecule_t* mol, std::span<const DoubleBondConfig> 
                     const int q = atom.neighbors[k];
                     const bond_t* bond = molecule_get_bond_const(mol, atom.neighbor_bonds[k]);
                     if (q == partner || bond == nullptr || !markable(*bond)) continue;
-                    const int j = config_of_end(configs, q, i);
+                    const int j = ends.other(q, i);
                     if (j < 0 || sign[j] != 0 || !expressible[j]) continue;
                     // side_i(q|e) = -side_j(e|q)
                     const int want = -config_side(ci, sign[i], e, q);

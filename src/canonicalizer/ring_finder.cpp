@@ -203,9 +203,13 @@ void seed_loop(molecule_t* mol, SearchSpace& s, int expected_rings, const RingFi
         s.visited[start] = true;
         s.distance[start] = 0;
 
+        // A ring of more than RING_MAX_SIZE atoms is not stored, so the search
+        // stops at that depth: on a large macrocycle every bond seeds one, and
+        // unbounded searches would cost n^2.
         bool done = false;
         while (q.front < q.back && !done) {
             const int curr = q.data[q.front++];
+            if (s.distance[curr] + 1 >= RING_MAX_SIZE) break;
             const atom_t& atom = mol->atoms[curr];
             const int count = neighbor_count(atom);
             for (int j = 0; j < count; ++j) {

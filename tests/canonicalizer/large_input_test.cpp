@@ -110,4 +110,29 @@ TEST(LargeInput, SpellingDoesNotChangeTheText) {
     EXPECT_EQ(canonical(salts, error), canonical(swapped, error));
 }
 
+// Molecules above the size where the splitter refinement takes over: every
+// random spelling gives the text of the written one.
+TEST(LargeInput, RandomSpellingsOfLargeMoleculesGiveOneText) {
+    const std::vector<std::pair<const char*, std::string>> molecules = {
+        {"chain with an end group", concat({repeat("C", 3000), "O"})},
+        {"substituted macrocycle", concat({"C1", repeat("C", 1500), "C(O)", repeat("C", 700), "C1"})},
+        {"dendrimer", concat({"C", repeat("C(CC)(CC)", 400), "O"})},
+        {"polyene", concat({"C", repeat("/C=C/C", 500), "\\C=C/O"})},
+        {"chiral chain", concat({"C", repeat("[C@H](O)", 700), "C"})},
+        {"ethanols", repeat("OCC", 600, ".")},
+        {"polystyrene", concat({"C", repeat("C(c1ccc(F)cc1)C", 150), "C"})},
+        {"amide homopolymer", concat({"N", repeat("c1ccc(cc1)C(=O)N", 150), "C"})},
+        {"ladder", concat({"C1C2", repeat("C3C(C1)C1C3C2C2", 150), "C1C2"})},
+    };
+    std::mt19937 rng(11);
+    for (const auto& [name, smiles] : molecules) {
+        vorel_test::MoleculePtr mol(smiles_to_molecule(smiles.c_str(), nullptr, 0));
+        ASSERT_TRUE(mol) << name;
+        ASSERT_GT(mol->num_atoms, 1024) << name;
+        const std::string expected = vorel_test::canonical(smiles);
+        ASSERT_EQ(expected.rfind("ERROR", 0), std::string::npos) << name << ": " << expected;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(vorel_test::canonical(vorel_test::random_smiles(mol.get(), rng)), expected) << name;
+    }
+}
+
 }  // namespace
