@@ -250,6 +250,7 @@ private:
 }  // namespace
 
 void refine_large_partition(const molecule_t* mol, OrderedPartition& p) {
+    split_by_component(mol, p);
     SplitterRefiner refiner(mol, p);
     refiner.queue_all_cells();
     refiner.refine();

@@ -259,6 +259,52 @@ struct Search {
     }
 };
 
+
+uint64_t mix64(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
+// Per atom, a key of its connected component: atom and bond counts and the
+// order-free sum of the atoms' refined invariants. Refinement never tells
+// apart atoms of two regular components (rings of 700 and 705 atoms), so a
+// tied cell can span components that are not alike, and the first path
+// would then depend on the input order.
+std::vector<uint64_t> component_keys(const molecule_t* mol) {
+    const int n = mol->num_atoms;
+    std::vector<int> component(static_cast<size_t>(n), -1);
+    std::vector<int> stack;
+    std::vector<uint64_t> keys;
+    for (int root = 0; root < n; ++root) {
+        if (component[root] >= 0) continue;
+        const int id = static_cast<int>(keys.size());
+        uint64_t atoms = 0, degrees = 0, sum = 0;
+        component[root] = id;
+        stack.assign(1, root);
+        while (!stack.empty()) {
+            const int a = stack.back();
+            stack.pop_back();
+            const atom_t& atom = mol->atoms[a];
+            ++atoms;
+            sum += mix64(atom.invariant);
+            for (int j = 0; j < neighbor_count(atom); ++j) {
+                const int b = atom.neighbors[j];
+                ++degrees;
+                if (b >= 0 && b < n && component[b] < 0) {
+                    component[b] = id;
+                    stack.push_back(b);
+                }
+            }
+        }
+        keys.push_back(mix64(atoms) ^ mix64(mix64(degrees) + sum));
+    }
+    std::vector<uint64_t> out(static_cast<size_t>(n));
+    for (int a = 0; a < n; ++a) out[a] = keys[component[a]];
+    return out;
+}
+
 }  // namespace
 
 int search_bond_class(const molecule_t* mol, int bond_idx) {
@@ -326,6 +372,27 @@ OrderedPartition initial_partition(const molecule_t* mol) {
     return p;
 }
 
+bool split_by_component(const molecule_t* mol, OrderedPartition& p) {
+    const std::vector<uint64_t> keys = component_keys(mol);
+    const int n = static_cast<int>(p.order.size());
+    bool split = false;
+    for (int s = 0; s < n;) {
+        const int e = p.cell_end[s];
+        if (e - s > 1) {
+            std::stable_sort(p.order.begin() + s, p.order.begin() + e, [&](int l, int r) { return keys[l] < keys[r]; });
+            for (int pos = s + 1, start = s; pos <= e; ++pos) {
+                if (pos < e && keys[p.order[pos]] == keys[p.order[pos - 1]]) continue;
+                p.cell_end[start] = pos;
+                for (int k = start; k < pos; ++k) p.cell_of[p.order[k]] = start;
+                split = split || pos < e;
+                start = pos;
+            }
+        }
+        s = e;
+    }
+    return split;
+}
+
 void refine_partition(const molecule_t* mol, OrderedPartition& p) {
     if (mol->num_atoms > kLargeMoleculeAtoms) {
         refine_large_partition(mol, p);
@@ -374,6 +441,10 @@ void complete_canonical_order(const molecule_t* mol, OrderedPartition& p, const 
     // first path tells whether the search could stay within the limit.
     FirstPath first = follow_first_path(mol, p, max_leaves);
     if (first.leaves_at_least > max_leaves) {
+        if (split_by_component(mol, p)) {
+            refine_partition(mol, p);
+            first = follow_first_path(mol, p, max_leaves);
+        }
         order_out = std::move(first.order);
         return;
     }

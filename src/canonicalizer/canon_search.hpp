@@ -52,6 +52,11 @@ using LeafCertificate = std::function<void(std::span<const int> order, std::vect
 // hold each atom's position in `order`.
 void append_graph_certificate(const molecule_t* mol, std::span<const int> order, std::vector<int64_t>& certificate);
 
+// Splits every tied cell by a key of each atom's connected component (atom
+// and bond counts, refined invariants), so that cells no longer span
+// components that differ; tells whether any cell split.
+bool split_by_component(const molecule_t* mol, OrderedPartition& partition);
+
 // Bond classes that change the written text: 1 single (with its direction
 // variants), 2 double, 3 triple, 4 aromatic, 0 none.
 int search_bond_class(const molecule_t* mol, int bond_idx);

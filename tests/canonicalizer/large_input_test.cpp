@@ -123,6 +123,7 @@ TEST(LargeInput, RandomSpellingsOfLargeMoleculesGiveOneText) {
         {"polystyrene", concat({"C", repeat("C(c1ccc(F)cc1)C", 150), "C"})},
         {"amide homopolymer", concat({"N", repeat("c1ccc(cc1)C(=O)N", 150), "C"})},
         {"ladder", concat({"C1C2", repeat("C3C(C1)C1C3C2C2", 150), "C1C2"})},
+        {"two macrocycles", concat({"C1", repeat("C", 700), "C1.C1", repeat("C", 705), "C1"})},
     };
     std::mt19937 rng(11);
     for (const auto& [name, smiles] : molecules) {
@@ -133,6 +134,15 @@ TEST(LargeInput, RandomSpellingsOfLargeMoleculesGiveOneText) {
         ASSERT_EQ(expected.rfind("ERROR", 0), std::string::npos) << name << ": " << expected;
         for (int k = 0; k < 3; ++k) EXPECT_EQ(vorel_test::canonical(vorel_test::random_smiles(mol.get(), rng)), expected) << name;
     }
+}
+
+// Rings of 60 and 72 atoms look alike atom by atom; with more tied
+// orderings than are compared, the order still may not depend on which ring
+// is written first.
+TEST(LargeInput, UnlikeComponentsThatRefinementCannotTellApartGiveOneText) {
+    const std::string small = concat({"C1", repeat("C", 58), "C1"});
+    const std::string large = concat({"C1", repeat("C", 70), "C1"});
+    EXPECT_EQ(vorel_test::canonical(small + "." + large), vorel_test::canonical(large + "." + small));
 }
 
 }  // namespace
