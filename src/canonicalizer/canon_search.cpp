@@ -32,7 +32,7 @@ int bond_class_at(const molecule_t* mol, int bond_idx) { return search_bond_clas
 
 struct AtomKeys {
     uint64_t invariant, neighbor_sig, extended_sig;
-    int degree, isotope, charge, written_h;
+    int degree, isotope, charge, written_h, kind;
 };
 
 AtomKeys atom_keys(const molecule_t* mol, int a) {
@@ -43,7 +43,8 @@ AtomKeys atom_keys(const molecule_t* mol, int a) {
                     atom.num_neighbors,
                     atom.isotope,
                     atom.charge,
-                    atom.h_count >= 0 ? 1 : 0};
+                    atom.h_count >= 0 ? 1 : 0,
+                    (atom.element << 16) | (atom.aromatic ? 1 << 8 : 0) | std::clamp(atom.implicit_h_count, 0, 255)};
 }
 
 // Larger invariant and signatures first, then smaller degree, then the
@@ -55,7 +56,12 @@ bool keys_before(const AtomKeys& l, const AtomKeys& r) {
     if (l.degree != r.degree) return l.degree < r.degree;
     if (l.isotope != r.isotope) return l.isotope < r.isotope;
     if (l.charge != r.charge) return l.charge < r.charge;
-    return l.written_h < r.written_h;
+    if (l.written_h != r.written_h) return l.written_h < r.written_h;
+    // Element, aromaticity and hydrogens once more: many rounds of hash
+    // refinement can wash out the difference between two atoms (the C and
+    // O of methanol beside a chain of 110 atoms end with one hash), and the
+    // partition refinement can recover it only from the atoms' own kind.
+    return l.kind < r.kind;
 }
 
 bool keys_equal(const AtomKeys& l, const AtomKeys& r) { return !keys_before(l, r) && !keys_before(r, l); }

@@ -145,4 +145,12 @@ TEST(LargeInput, UnlikeComponentsThatRefinementCannotTellApartGiveOneText) {
     EXPECT_EQ(vorel_test::canonical(small + "." + large), vorel_test::canonical(large + "." + small));
 }
 
+// Beside a chain of 150 atoms the hash refinement runs long enough to give
+// the C and O of methanol one hash; the text still may not depend on which
+// of them is written first.
+TEST(LargeInput, LongRefinementKeepsUnlikeAtomsApart) {
+    const std::string chain = concat({repeat("C", 150), "N."});
+    EXPECT_EQ(vorel_test::canonical(chain + "CO"), vorel_test::canonical(chain + "OC"));
+}
+
 }  // namespace
