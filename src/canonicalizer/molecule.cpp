@@ -115,7 +115,12 @@ void molecule_shrink_to_fit(molecule_t* mol) {
         const int wanted = std::max(count, 1);
         if (array == nullptr || capacity <= wanted) return;
         using Record = std::remove_reference_t<decltype(*array)>;
-        if (void* smaller = std::realloc(array, sizeof(Record) * static_cast<size_t>(wanted))) {
+        // A fresh block rather than realloc: shrinking in place leaves the
+        // record behind a hole the size of the freed tail, and a molecule
+        // kept for long would hold those holes with it.
+        if (void* smaller = std::malloc(sizeof(Record) * static_cast<size_t>(wanted))) {
+            std::memcpy(smaller, array, sizeof(Record) * static_cast<size_t>(wanted));
+            std::free(array);
             array = static_cast<Record*>(smaller);
             capacity = wanted;
         }
