@@ -1,8 +1,9 @@
 """Time and peak memory of canonicalisation and sanitize as molecules grow.
 
-Builds chains, large rings, dendrimers, peptides and many-fragment texts of
-about 1,000 to 100,000 atoms and runs smiles_canonicalize and smiles_sanitize
-from a vorel shared library on each, one fresh process per measurement so
+Builds chains, large rings, dendrimers, peptides, aromatic polyamides and
+many-fragment texts (methane, ion pairs, 2-pyridone) of about 1,000 to
+100,000 atoms and runs smiles_canonicalize, smiles_sanitize and
+tautomer_canonical from a vorel shared library on each, one fresh process per measurement so
 that peak memory (maximum resident set, less that of the idle process) is the
 call's own. Prints a Markdown table.
 
@@ -27,9 +28,11 @@ SHAPES = {
     "peptide": lambda n: "NCC(=O)" * max(1, n // 4) + "O",
     "fragments": lambda n: ".".join(["C"] * n),
     "ion_pairs": lambda n: ".".join(["[Na+].[Cl-]"] * max(1, n // 2)),
+    "pyridones": lambda n: ".".join(["O=c1cccc[nH]1"] * max(1, n // 7)),
+    "polyamide": lambda n: "OC(=O)" + "c1ccc(cc1)NC(=O)" * max(1, n // 9) + "N",
 }
 
-OPERATIONS = ("canon", "sanitize")
+OPERATIONS = ("canon", "sanitize", "tautomer")
 
 
 def measure(library, shape, n, operation):
@@ -39,6 +42,10 @@ def measure(library, shape, n, operation):
     err = ctypes.create_string_buffer(256)
     if operation == "canon":
         fn = lib.smiles_canonicalize
+        fn.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
+        args = (text, None, err, 256)
+    elif operation == "tautomer":
+        fn = lib.tautomer_canonical
         fn.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
         args = (text, None, err, 256)
     else:

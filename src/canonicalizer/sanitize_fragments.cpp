@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,14 @@ constexpr int kMaxSaltAtoms = 5;
 bool has_fragment_ids(const molecule_t* mol) { return mol->fragment_ids != nullptr && mol->num_fragments > 0; }
 
 bool in_fragment(const molecule_t* mol, int atom, int fragment) { return mol->fragment_ids[atom] == fragment; }
+
+std::vector<int> fragment_atoms(const molecule_t* mol, int fragment) {
+    std::vector<int> atoms;
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        if (in_fragment(mol, i, fragment)) atoms.push_back(i);
+    }
+    return atoms;
+}
 
 struct MoleculeFree {
     void operator()(molecule_t* m) const { molecule_free(m); }
@@ -73,55 +83,121 @@ std::vector<unsigned char> unit_mask(const Units& units, int unit) {
     return keep;
 }
 
-// The canonical SMILES of one unit on its own; empty when it cannot be
-// written.
-std::string unit_text(const molecule_t* mol, const Units& units, int unit) {
-    OwnedMolecule copy(molecule_clone(mol));
-    if (!copy || vorel::molecule_keep_atoms(copy.get(), unit_mask(units, unit)) != VOREL_OK) return {};
-    char* text = molecule_to_canonical_smiles(copy.get(), nullptr);
-    std::string out = text != nullptr ? text : "";
-    std::free(text);
-    return out;
+// The atoms of every unit, each unit's list in ascending order.
+struct UnitAtoms {
+    std::vector<int> start;  // unit u holds atoms[start[u] .. start[u + 1])
+    std::vector<int> atoms;
+
+    explicit UnitAtoms(const Units& units) : start(static_cast<size_t>(units.count) + 1, 0), atoms(units.of_atom.size()) {
+        for (int u : units.of_atom) ++start[static_cast<size_t>(u) + 1];
+        for (int u = 0; u < units.count; ++u) start[u + 1] += start[u];
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < units.of_atom.size(); ++i) atoms[next[units.of_atom[i]]++] = static_cast<int>(i);
+    }
+
+    std::span<const int> of(int unit) const {
+        return {atoms.data() + start[unit], static_cast<size_t>(start[unit + 1] - start[unit])};
+    }
+};
+
+// A copy of a molecule cut down to some of its units, with the unit of
+// every atom that is left.
+struct UnitPiece {
+    OwnedMolecule mol;
+    std::vector<int> unit_of;
+    std::vector<int> units;
+};
+
+// Cuts `from` down to the atoms whose unit is marked in `wanted`; false when
+// memory runs out.
+bool cut_piece(const molecule_t* from, const std::vector<int>& unit_of, const std::vector<unsigned char>& wanted,
+               UnitPiece& piece) {
+    piece.mol.reset(molecule_clone(from));
+    if (!piece.mol) return false;
+    // The input text belongs to the whole molecule; copied into every piece
+    // it would cost the length of the input per piece.
+    std::free(piece.mol->original_smiles);
+    piece.mol->original_smiles = nullptr;
+    std::vector<unsigned char> keep(unit_of.size());
+    for (size_t i = 0; i < keep.size(); ++i) keep[i] = wanted[unit_of[i]];
+    std::vector<int> old_to_new;
+    if (vorel::molecule_keep_atoms(piece.mol.get(), keep, &old_to_new) != VOREL_OK) return false;
+    piece.unit_of.assign(static_cast<size_t>(piece.mol->num_atoms), -1);
+    for (size_t i = 0; i < old_to_new.size(); ++i) {
+        if (old_to_new[i] >= 0) piece.unit_of[old_to_new[i]] = unit_of[i];
+    }
+    return true;
+}
+
+// Calls visit(unit, molecule) with each of the given units on its own. The
+// molecule is halved again and again rather than cut down once per unit, so
+// that a text of thousands of fragments costs O(n log k) rather than O(n k).
+// False when memory runs out.
+template <class Visit>
+bool for_each_unit_alone(const molecule_t* mol, const Units& units, std::vector<int> wanted_units, Visit&& visit) {
+    if (wanted_units.empty()) return true;
+    std::vector<unsigned char> marked(static_cast<size_t>(units.count), 0);
+    for (int u : wanted_units) marked[u] = 1;
+    std::vector<UnitPiece> stack(1);
+    if (!cut_piece(mol, units.of_atom, marked, stack.back())) return false;
+    for (int u : wanted_units) marked[u] = 0;
+    stack.back().units = std::move(wanted_units);
+    while (!stack.empty()) {
+        UnitPiece piece = std::move(stack.back());
+        stack.pop_back();
+        if (piece.units.size() == 1) {
+            visit(piece.units.front(), piece.mol.get());
+            continue;
+        }
+        const size_t half = piece.units.size() / 2;
+        for (int part = 0; part < 2; ++part) {
+            const auto first = piece.units.begin() + (part == 0 ? 0 : static_cast<std::ptrdiff_t>(half));
+            const auto last = part == 0 ? piece.units.begin() + static_cast<std::ptrdiff_t>(half) : piece.units.end();
+            for (auto it = first; it != last; ++it) marked[*it] = 1;
+            UnitPiece cut;
+            const bool made = cut_piece(piece.mol.get(), piece.unit_of, marked, cut);
+            for (auto it = first; it != last; ++it) marked[*it] = 0;
+            if (!made) return false;
+            cut.units.assign(first, last);
+            stack.push_back(std::move(cut));
+        }
+    }
+    return true;
 }
 
 // Chooses among units by heavy-atom count. Equal counts between units that
 // differ are settled by their canonical SMILES, so the parent does not
 // depend on the order of the fragments in the input. The text that sorts last
-// wins, which keeps the cation of an equal-sized ion pair such as
-// "[Na+].[Cl-]".
-class ParentChoice {
-public:
-    ParentChoice(const molecule_t* mol, const Units& units) : mol_(mol), units_(units) {}
-
-    void offer(int unit, int heavy_atoms) {
-        if (best_ < 0 || heavy_atoms > best_count_) {
-            best_ = unit;
-            best_count_ = heavy_atoms;
-            best_text_.clear();
-            return;
+// wins (the first unit among equal texts), which keeps the cation of an
+// equal-sized ion pair such as "[Na+].[Cl-]". -1 when no unit is offered.
+int choose_parent(const molecule_t* mol, const Units& units, const std::vector<int>& offered,
+                  const std::vector<int>& heavy) {
+    int most = 0;
+    std::vector<int> tied;
+    for (int u : offered) {
+        if (heavy[u] > most) {
+            most = heavy[u];
+            tied.clear();
         }
-        if (heavy_atoms < best_count_) return;
-        if (best_text_.empty()) best_text_ = unit_text(mol_, units_, best_);
-        std::string text = unit_text(mol_, units_, unit);
-        if (text > best_text_) {
-            best_ = unit;
-            best_text_ = std::move(text);
-        }
+        if (heavy[u] == most) tied.push_back(u);
     }
-
-    int best() const { return best_; }
-
-private:
-    const molecule_t* mol_;
-    const Units& units_;
-    int best_ = -1;
-    int best_count_ = 0;
-    std::string best_text_;
-};
+    if (tied.size() <= 1) return tied.empty() ? -1 : tied.front();
+    std::vector<std::string> texts(static_cast<size_t>(units.count));
+    const bool cut = for_each_unit_alone(mol, units, tied, [&](int unit, molecule_t* alone) {
+        char* text = molecule_to_canonical_smiles(alone, nullptr);
+        texts[unit] = text != nullptr ? text : "";
+        std::free(text);
+    });
+    if (!cut) throw std::bad_alloc();
+    int best = tied.front();
+    for (int u : tied) {
+        if (texts[u] > texts[best]) best = u;
+    }
+    return best;
+}
 
 // What salt removal knows about one unit.
 struct UnitFacts {
-    int heavy = 0;
     bool listed = false;     // in the table of counter-ions, acids, bases and solvents
     bool candidate = false;  // passes the salt, water and carbon tests
 };
@@ -143,24 +219,14 @@ bool is_salt_anion(element_t element) {
     return element == ELEM_F || element == ELEM_Cl || element == ELEM_Br || element == ELEM_I;
 }
 
-int count_fragment_heavy_atoms(const molecule_t* mol, int fragment) {
-    int count = 0;
-    for (int i = 0; i < mol->num_atoms; ++i) count += in_fragment(mol, i, fragment) && mol->atoms[i].element != ELEM_H;
-    return count;
+bool atoms_contain_carbon(const molecule_t* mol, std::span<const int> atoms) {
+    return std::any_of(atoms.begin(), atoms.end(), [mol](int i) { return mol->atoms[i].element == ELEM_C; });
 }
 
-bool fragment_contains_carbon(const molecule_t* mol, int fragment) {
-    for (int i = 0; i < mol->num_atoms; ++i) {
-        if (in_fragment(mol, i, fragment) && mol->atoms[i].element == ELEM_C) return true;
-    }
-    return false;
-}
-
-bool fragment_is_water(const molecule_t* mol, int fragment) {
+bool atoms_are_water(const molecule_t* mol, std::span<const int> atoms) {
     int oxygens = 0;
     long long hydrogens = 0;
-    for (int i = 0; i < mol->num_atoms; ++i) {
-        if (!in_fragment(mol, i, fragment)) continue;
+    for (int i : atoms) {
         const atom_t& atom = mol->atoms[i];
         if (atom.element == ELEM_O) {
             ++oxygens;
@@ -174,6 +240,28 @@ bool fragment_is_water(const molecule_t* mol, int fragment) {
     return oxygens == 1 && hydrogens == 2;
 }
 
+bool atoms_are_salt(const molecule_t* mol, std::span<const int> atoms) {
+    if (atoms.empty()) return false;
+    const atom_t& lone = mol->atoms[atoms.front()];
+    if (lone.num_neighbors == 0) {
+        if (is_salt_cation(lone.element) && lone.charge > 0) return true;
+        if (is_salt_anion(lone.element) && lone.charge < 0) return true;
+    }
+    bool charged = false;
+    for (int i : atoms) {
+        const atom_t& atom = mol->atoms[i];
+        if (atom.element == ELEM_C) return false;
+        charged = charged || atom.charge != 0;
+    }
+    return atoms.size() <= static_cast<size_t>(kMaxSaltAtoms) && charged;
+}
+
+bool fragment_contains_carbon(const molecule_t* mol, int fragment) {
+    return atoms_contain_carbon(mol, fragment_atoms(mol, fragment));
+}
+
+bool fragment_is_water(const molecule_t* mol, int fragment) { return atoms_are_water(mol, fragment_atoms(mol, fragment)); }
+
 }  // namespace vorel
 
 extern "C" {
@@ -183,26 +271,7 @@ VOREL_API bool molecule_fragment_is_salt(const molecule_t* mol, int fragment_idx
         mol->num_atoms == 0) {
         return false;
     }
-    int first = -1;
-    for (int i = 0; i < mol->num_atoms && first < 0; ++i) {
-        if (in_fragment(mol, i, fragment_idx)) first = i;
-    }
-    if (first < 0) return false;
-    const atom_t& lone = mol->atoms[first];
-    if (lone.num_neighbors == 0) {
-        if (vorel::is_salt_cation(lone.element) && lone.charge > 0) return true;
-        if (vorel::is_salt_anion(lone.element) && lone.charge < 0) return true;
-    }
-    int atoms = 0;
-    bool charged = false;
-    for (int i = first; i < mol->num_atoms; ++i) {
-        if (!in_fragment(mol, i, fragment_idx)) continue;
-        const atom_t& atom = mol->atoms[i];
-        if (atom.element == ELEM_C) return false;
-        ++atoms;
-        charged = charged || atom.charge != 0;
-    }
-    return atoms <= kMaxSaltAtoms && charged;
+    return vorel::atoms_are_salt(mol, fragment_atoms(mol, fragment_idx));
 } catch (...) {
     return false;
 }
@@ -223,13 +292,17 @@ VOREL_API vorel_status_t molecule_get_fragment_info(molecule_t* mol, int* num_fr
         const vorel_status_t st = molecule_find_fragments(mol);
         if (st != VOREL_OK) return st;
     }
+    std::vector<int> heavy(static_cast<size_t>(std::max(mol->num_fragments, 0)), 0);
+    for (int i = 0; i < mol->num_atoms; ++i) {
+        const int f = mol->fragment_ids[i];
+        if (f >= 0 && f < mol->num_fragments) heavy[f] += mol->atoms[i].element != ELEM_H;
+    }
     int largest = 0;
     int largest_count = 0;
     for (int f = 0; f < mol->num_fragments; ++f) {
-        const int count = vorel::count_fragment_heavy_atoms(mol, f);
-        if (f == 0 || count > largest_count) {
+        if (f == 0 || heavy[f] > largest_count) {
             largest = f;
-            largest_count = count;
+            largest_count = heavy[f];
         }
     }
     if (num_fragments != nullptr) *num_fragments = mol->num_fragments;
@@ -271,39 +344,40 @@ VOREL_API vorel_status_t molecule_unsalt(molecule_t* mol, const sanitize_options
     try {
         const Units units = find_units(mol);
         if (units.count < 2) return VOREL_OK;
+        const UnitAtoms unit_atoms(units);
+        std::vector<int> heavy(static_cast<size_t>(units.count), 0);
+        for (int i = 0; i < mol->num_atoms; ++i) heavy[units.of_atom[i]] += mol->atoms[i].element != ELEM_H;
         std::vector<UnitFacts> facts(static_cast<size_t>(units.count));
-        for (int i = 0; i < mol->num_atoms; ++i) facts[units.of_atom[i]].heavy += mol->atoms[i].element != ELEM_H;
-        // Fragment numbers equal unit numbers up to the organometallic unit,
-        // which takes the number of its first fragment; later units are
-        // found by their atoms.
-        std::vector<int> fragment_of_unit(static_cast<size_t>(units.count), -1);
-        for (int i = 0; i < mol->num_atoms; ++i) {
-            if (fragment_of_unit[units.of_atom[i]] < 0) fragment_of_unit[units.of_atom[i]] = mol->fragment_ids[i];
-        }
+        std::vector<int> maybe_listed;
         for (int u = 0; u < units.count; ++u) {
             UnitFacts& f = facts[u];
             if (u == units.complex) {
-                f.candidate = f.heavy > 0;
+                f.candidate = heavy[u] > 0;
                 continue;
             }
-            const int frag = fragment_of_unit[u];
-            f.listed = f.heavy > 0 && vorel::atoms_are_known_fragment(mol, unit_mask(units, u));
-            f.candidate = f.heavy > 0 && !molecule_fragment_is_salt(mol, frag) &&
-                          !(opts.remove_water && vorel::fragment_is_water(mol, frag)) &&
-                          (opts.keep_all_organic || vorel::fragment_contains_carbon(mol, frag));
+            // Every unit but the organometallic one is a single fragment.
+            const std::span<const int> atoms = unit_atoms.of(u);
+            if (vorel::known_fragment_size(heavy[u])) maybe_listed.push_back(u);
+            f.candidate = heavy[u] > 0 && !vorel::atoms_are_salt(mol, atoms) &&
+                          !(opts.remove_water && vorel::atoms_are_water(mol, atoms)) &&
+                          (opts.keep_all_organic || vorel::atoms_contain_carbon(mol, atoms));
         }
+        const bool looked_up = for_each_unit_alone(mol, units, maybe_listed, [&](int unit, const molecule_t* alone) {
+            facts[unit].listed = vorel::unit_is_known_fragment(alone);
+        });
+        if (!looked_up) return VOREL_ERROR_MEMORY;
         // The passes, in order: unlisted candidates of the minimum size,
         // unlisted candidates of any size, any candidate of the minimum size,
         // and last the largest unit of all, an unlisted one first.
         auto choose = [&](bool allow_listed, int min_heavy, bool candidates_only) {
-            ParentChoice choice(mol, units);
+            std::vector<int> offered;
             for (int u = 0; u < units.count; ++u) {
                 const UnitFacts& f = facts[u];
-                if (f.heavy <= 0 || f.heavy < min_heavy || (f.listed && !allow_listed)) continue;
+                if (heavy[u] <= 0 || heavy[u] < min_heavy || (f.listed && !allow_listed)) continue;
                 if (candidates_only && !f.candidate) continue;
-                choice.offer(u, f.heavy);
+                offered.push_back(u);
             }
-            return choice.best();
+            return choose_parent(mol, units, offered, heavy);
         };
         int parent = choose(false, opts.min_fragment_atoms, true);
         if (parent < 0) parent = choose(false, 1, true);

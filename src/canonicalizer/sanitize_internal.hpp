@@ -17,17 +17,25 @@ bool is_salt_anion(element_t element);
 bool is_metal(element_t element);
 bool is_alkali_or_alkaline_earth(element_t element);
 
-// True when the atoms marked in `keep` (one connected fragment) are, in any
-// spelling, an entry of the table of counter-ions, salt-forming acids and
-// bases and solvents that salt removal sets aside.
-bool atoms_are_known_fragment(const molecule_t* mol, std::span<const unsigned char> keep);
+// True when a fragment of this many heavy atoms could be an entry of the
+// table of counter-ions, salt-forming acids and bases and solvents that salt
+// removal sets aside; a cheap test before unit_is_known_fragment.
+bool known_fragment_size(int heavy);
+// True when the molecule, one connected fragment, is in any spelling an
+// entry of that table.
+bool unit_is_known_fragment(const molecule_t* unit);
 
 // Fragment tests over a molecule whose fragment ids are computed.
-int count_fragment_heavy_atoms(const molecule_t* mol, int fragment);
 bool fragment_contains_carbon(const molecule_t* mol, int fragment);
 // One oxygen, nothing but oxygen and hydrogen, and two hydrogens in all
 // (hydrogen atoms plus implicit counts).
 bool fragment_is_water(const molecule_t* mol, int fragment);
+// The same tests over the atoms of one fragment, listed in ascending order:
+// a caller that has every fragment's atoms at hand tests all fragments in
+// linear time.
+bool atoms_contain_carbon(const molecule_t* mol, std::span<const int> atoms);
+bool atoms_are_water(const molecule_t* mol, std::span<const int> atoms);
+bool atoms_are_salt(const molecule_t* mol, std::span<const int> atoms);
 
 // Keeps the atoms whose entry in `keep` is non-zero and deletes the rest with
 // their bonds. Survivors are renumbered densely in their old order; neighbour

@@ -112,15 +112,16 @@ const KnownFragments& known_fragments() {
 
 }  // namespace
 
-bool atoms_are_known_fragment(const molecule_t* mol, std::span<const unsigned char> keep) {
-    int heavy = 0;
-    for (int i = 0; i < mol->num_atoms; ++i) heavy += keep[i] != 0 && mol->atoms[i].element != ELEM_H;
-    const KnownFragments& table = known_fragments();
-    if (heavy <= 0 || heavy > kMaxTableHeavyAtoms || !table.sizes.test(static_cast<size_t>(heavy))) return false;
-    OwnedMolecule copy(molecule_clone(mol));
-    if (!copy || molecule_keep_atoms(copy.get(), keep) != VOREL_OK) return false;
+bool known_fragment_size(int heavy) {
+    return heavy > 0 && heavy <= kMaxTableHeavyAtoms && known_fragments().sizes.test(static_cast<size_t>(heavy));
+}
+
+bool unit_is_known_fragment(const molecule_t* unit) {
+    if (!known_fragment_size(heavy_atoms(unit))) return false;
+    OwnedMolecule copy(molecule_clone(unit));
+    if (!copy) return false;
     const std::string key = fragment_key(copy.get());
-    return !key.empty() && table.keys.contains(key);
+    return !key.empty() && known_fragments().keys.contains(key);
 }
 
 }  // namespace vorel

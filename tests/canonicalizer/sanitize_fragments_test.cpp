@@ -215,6 +215,9 @@ TEST(Unsalt, TiesDoNotDependOnInputOrder) {
         {"CCO.CCN", "CCN.CCO"},
         {"OCC(=O)O.NCC(=O)O.[K+]", "[K+].NCC(=O)O.OCC(=O)O"},
         {"[K+].[Br-]", "[Br-].[K+]"},
+        // Many tied fragments: the choice is made over pieces cut in halves.
+        {"CCO.CCN.CCC.COC.OCO.NCN.CNC.OCN.CCS.NCO", "NCO.CCS.OCN.CNC.NCN.OCO.COC.CCC.CCN.CCO"},
+        {"OCN.CCS.OCN.CCS.C[O-].[Na+].CCS", "CCS.[Na+].CCS.C[O-].OCN.CCS.OCN"},
     };
     for (const auto& p : pairs) {
         auto a = parse(p[0]);
