@@ -3,7 +3,7 @@
 Builds chains, large rings, dendrimers, peptides, aromatic polyamides and
 many-fragment texts (methane, ion pairs, 2-pyridone) of about 1,000 to
 100,000 atoms and runs smiles_canonicalize, smiles_sanitize and
-tautomer_canonical from a vorel shared library on each, one fresh process per measurement so
+tautomer_family_canonical from a vorel shared library on each, one fresh process per measurement so
 that peak memory (maximum resident set, less that of the idle process) is the
 call's own. Prints a Markdown table.
 
@@ -45,7 +45,7 @@ def measure(library, shape, n, operation):
         fn.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
         args = (text, None, err, 256)
     elif operation == "tautomer":
-        fn = lib.tautomer_canonical
+        fn = lib.tautomer_family_canonical
         fn.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
         args = (text, None, err, 256)
     else:

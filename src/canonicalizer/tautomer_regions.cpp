@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <set>
 #include <numeric>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -284,16 +285,45 @@ std::vector<int> skeleton_classes(const molecule_t* mol) {
 
 enum class RingKind { kNone, kQuasiAromatic, kAromatic };
 
+// The stored rings through every atom, in ring order.
+class AtomRings {
+public:
+    explicit AtomRings(const molecule_t* mol) : start_(static_cast<size_t>(mol->num_atoms) + 1, 0) {
+        const int num_rings = mol->rings != nullptr ? std::clamp(mol->num_rings, 0, mol->rings_capacity) : 0;
+        auto members = [mol](int r) { return std::span<const int>(mol->rings[r].atoms, static_cast<size_t>(std::clamp(mol->rings[r].size, 0, RING_MAX_SIZE))); };
+        for (int r = 0; r < num_rings; ++r) {
+            for (int a : members(r)) ++start_[static_cast<size_t>(a) + 1];
+        }
+        for (size_t a = 1; a < start_.size(); ++a) start_[a] += start_[a - 1];
+        rings_.resize(static_cast<size_t>(start_.back()));
+        std::vector<int> next(start_.begin(), start_.end() - 1);
+        for (int r = 0; r < num_rings; ++r) {
+            for (int a : members(r)) rings_[next[a]++] = r;
+        }
+    }
+
+    std::span<const int> of(int atom) const {
+        return {rings_.data() + start_[atom], static_cast<size_t>(start_[atom + 1] - start_[atom])};
+    }
+
+private:
+    std::vector<int> start_;
+    std::vector<int> rings_;
+};
+
 // One region's placements, their Kekulé structures and scores. Local atom
 // indices follow the skeleton ranks.
 class RegionSolver {
 public:
+    // `local` holds -1 for every atom of the molecule; the solver numbers
+    // its own atoms there and restores -1 when it goes, so that the regions
+    // of a molecule with thousands of them share one table.
     RegionSolver(const molecule_t* mol, const Region& region, const std::vector<int>& order,
-                 const Classification& c, const std::vector<int>& classes)
-        : mol_(mol), atoms_(region.atoms), order_(order) {
+                 const Classification& c, const std::vector<int>& classes, std::vector<int>& local,
+                 const AtomRings& atom_rings)
+        : mol_(mol), atoms_(region.atoms), order_(order), local_(local) {
         for (int a : atoms_) class_.push_back(classes[a]);
         const auto n = atoms_.size();
-        local_.assign(static_cast<size_t>(mol->num_atoms), -1);
         for (size_t i = 0; i < n; ++i) local_[atoms_[i]] = static_cast<int>(i);
         for (int b : region.bonds) {
             const int u = local_[mol->bonds[b].atom1], v = local_[mol->bonds[b].atom2];
@@ -307,8 +337,8 @@ public:
         std::sort(edges_.begin(), edges_.end(), [](const Edge& x, const Edge& y) {
             return x.u != y.u ? x.u < y.u : x.v < y.v;
         });
-        std::vector<char> mobile(static_cast<size_t>(mol->num_bonds), 0);
-        for (int b : region.bonds) mobile[b] = 1;
+        std::vector<int> mobile(region.bonds);
+        std::sort(mobile.begin(), mobile.end());
         base_used_.assign(n, 0);
         site_.assign(n, 0);
         start_.assign(n, 0);
@@ -316,27 +346,26 @@ public:
             const atom_t& atom = mol->atoms[atoms_[i]];
             for (int k = 0; k < neighbor_count(atom); ++k) {
                 const int b = atom.neighbor_bonds[k];
-                base_used_[i] += mobile[b] ? 1 : order[b];
+                base_used_[i] += std::binary_search(mobile.begin(), mobile.end(), b) ? 1 : order[b];
             }
             site_[i] = c.site[atoms_[i]];
             start_[i] = static_cast<char>(std::max(atom.implicit_h_count, 0));
         }
         // Rings with an atom in the region: only they can change.
-        std::vector<char> seen(static_cast<size_t>(mol->num_rings), 0);
         for (int a : atoms_) {
-            for (int r = 0; r < mol->num_rings; ++r) {
-                if (seen[r]) continue;
-                const ring_t& ring = mol->rings[r];
-                for (int k = 0; k < ring.size; ++k) {
-                    if (ring.atoms[k] == a) {
-                        seen[r] = 1;
-                        rings_.push_back(r);
-                        break;
-                    }
-                }
-            }
+            const std::span<const int> of_atom = atom_rings.of(a);
+            rings_.insert(rings_.end(), of_atom.begin(), of_atom.end());
         }
+        std::sort(rings_.begin(), rings_.end());
+        rings_.erase(std::unique(rings_.begin(), rings_.end()), rings_.end());
     }
+
+    ~RegionSolver() {
+        for (int a : atoms_) local_[a] = -1;
+    }
+
+    RegionSolver(const RegionSolver&) = delete;
+    RegionSolver& operator=(const RegionSolver&) = delete;
 
     // The best placement and its double bonds (local partner per atom), or
     // false when the starting placement itself has no Kekulé structure.
@@ -620,7 +649,7 @@ private:
     const molecule_t* mol_;
     std::vector<int> atoms_;
     const std::vector<int>& order_;
-    std::vector<int> local_;
+    std::vector<int>& local_;
     std::vector<Edge> edges_;
     std::vector<int> edge_bonds_;
     std::vector<int> base_used_;
@@ -665,10 +694,12 @@ bool move_to_preferred_tautomer(molecule_t* mol, const tautomer_options_t& opts,
     for (int b : kekule->doubles) is_double[b] = 1;
     std::vector<std::pair<int, int>> hydrogens;  // atom, count
     const int max_members = std::max(opts.max_tautomers, 1);
+    std::vector<int> local(static_cast<size_t>(mol->num_atoms), -1);
+    const AtomRings atom_rings(mol);
     for (Region& region : regions) {
         std::sort(region.atoms.begin(), region.atoms.end(),
                   [&](int x, int y) { return ranks[x] != ranks[y] ? ranks[x] < ranks[y] : x < y; });
-        RegionSolver solver(mol, region, order, classes, ranks);
+        RegionSolver solver(mol, region, order, classes, ranks, local, atom_rings);
         if (!solver.has_moves()) continue;
         std::string best;
         std::vector<int> partner;

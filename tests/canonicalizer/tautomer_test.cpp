@@ -310,7 +310,13 @@ INSTANTIATE_TEST_SUITE_P(
         FamilyCase{{"Oc1cccs1", "c1csc(O)c1"}, {"Oc1cccs1"}},
         // a hydrogen shift leaves C=C configurations alone
         FamilyCase{{"C/C=C/C(O)=N", "N=C(O)/C=C/C"}, {"C/C=C/C(N)=O"}},
-        FamilyCase{{"CCCC", "C(C)CC"}, {"CCCC"}}));
+        FamilyCase{{"CCCC", "C(C)CC"}, {"CCCC"}},
+        // several regions, in one molecule and in several fragments: each is solved on its own
+        FamilyCase{{"Oc1ccc(-c2ccc(O)nc2)cn1", "O=c1ccc(-c2ccc(=O)[nH]c2)c[nH]1", "Oc1ccc(-c2ccc(=O)[nH]c2)cn1"},
+                   {"O=C1C=CC(=CN1)C1=CNC(=O)C=C1"}},
+        FamilyCase{{"Oc1ccccn1.Oc1ccncc1.CC(O)=C.Oc1ccccn1", "O=c1cccc[nH]1.O=c1cc[nH]cc1.CC(C)=O.Oc1ccccn1",
+                    "C=C(C)O.n1ccccc1O.Oc1ccncc1.O=c1cccc[nH]1"},
+                   {"O=C1NC=CC=C1.O=C1C=CNC=C1.CC(C)=O.O=C1NC=CC=C1"}}));
 
 // Each option flag turns its kind of shift off: the two forms then stay apart.
 TEST(TautomerFamily, OptionFlagsSelectTheShifts) {
