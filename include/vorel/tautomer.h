@@ -100,7 +100,11 @@ VOREL_API char* tautomer_canonical(const char* smiles, const tautomer_options_t*
  *   nitroso_oxime   an oxygen bonded to nitrogen takes part (and, without
  *                   keto_enol, the carbon next to that nitrogen);
  *   phosphate       phosphorus and P-H (H-phosphonates); off by default.
- * At most max_tautomers members are examined per region (best first).
+ * At most max_tautomers members are examined per region (best first), and
+ * the search of one region stops after a fixed amount of work (about a
+ * second; drug-like regions need a hundredth of it), keeping the best member
+ * found: a conjugated region of thousands of atoms is searched near its
+ * input placement only.
  * Atoms with stereo marks, of double bonds with cis/trans marks, charged
  * atoms and hypervalent centres other than sulfonyl sulfur keep their
  * hydrogens and bonds; cis/trans marks on double bonds to N, O or S go.

@@ -41,10 +41,19 @@ constexpr int kCarbonylBond = -1;     // C=O, C=S, C=Se
 constexpr int kChalcogenHydrogen = 1; // each H on O, S, Se
 constexpr int kImineBond = -1;        // C=N in a chain or a ring: imine over enamine
 constexpr int kExocyclicImine = 2;    // C=N leaving a ring: amino over imino heterocycles
-constexpr int kNitrosoBond = 2;
-// Molecules up to this many atoms follow hydrogens further from the double bonds.
-constexpr int kSmallMolecule = 100;       // N=O: oxime over nitroso
+constexpr int kNitrosoBond = 2;       // N=O: oxime over nitroso
 constexpr int kAmideCarbonyl = -1;    // C=O next to an N-H: lactam N-H beside the C=O (1H- over 3H-guanine)
+// Molecules up to this many atoms follow hydrogens further from the double bonds.
+constexpr int kSmallMolecule = 100;
+
+// Work one region's search may do, in atom steps: each hydrogen move
+// considered costs one, each move looked up among the placements seen costs
+// the region's size, each Kekule structure sought sixteen times that. Drug-like
+// regions (ZINC, the diverse set) use at most about a hundredth of it; a
+// conjugated region of thousands of atoms stops early with the best
+// placement found, so that no region costs more than about a second.
+constexpr long long kRegionWorkBudget = 1LL << 27;
+constexpr long long kKekuleWorkFactor = 16;
 
 bool chalcogen(element_t e) { return e == ELEM_O || e == ELEM_S || e == ELEM_Se; }
 bool heteroatom(element_t e) { return e == ELEM_N || chalcogen(e); }
@@ -382,8 +391,10 @@ public:
         // best ones near the start, which the start's own family shares.
         std::set<std::pair<int, std::string>> pending{{best_score, start_}};
         std::vector<int> donors, acceptors;
+        const auto size = static_cast<long long>(atoms_.size());
+        long long work = 0;
         while (!pending.empty() && static_cast<int>(seen.size()) < max_members) {
-            const std::string state = pending.begin()->second;
+            std::string state = pending.begin()->second;
             pending.erase(pending.begin());
             donors.clear();
             acceptors.clear();
@@ -395,12 +406,18 @@ public:
             }
             for (int d : donors) {
                 for (int a : acceptors) {
+                    if (++work > kRegionWorkBudget) return keep_start_if_alike(best, best_score, start_score);
                     if (!heteroatom(element(d)) && !heteroatom(element(a))) continue;
-                    std::string next = state;
-                    --next[d];
-                    ++next[a];
-                    if (!partner_possible(d, next) || !partner_possible(a, next)) continue;
+                    --state[d];
+                    ++state[a];
+                    const bool possible = partner_possible(d, state) && partner_possible(a, state);
+                    std::string next = possible ? state : std::string();
+                    ++state[d];
+                    --state[a];
+                    if (!possible) continue;
+                    work += size;
                     if (seen.count(next) || rejected.count(next)) continue;
+                    work += kKekuleWorkFactor * size;
                     if (!kekule(next, partner)) {
                         rejected.insert(std::move(next));
                         continue;

@@ -34,13 +34,14 @@ std::string concat(std::initializer_list<std::string> parts) {
 struct LargeCase {
     const char* name;
     std::string smiles;
-    bool sanitize = true;  // also run the sanitize pipeline
 };
 
 std::vector<LargeCase> cases() {
     return {
-        {"isolated_atoms", repeat("C", 20000, "."), false},
-        {"ion_pairs", repeat("[Na+].[Cl-]", 10000, "."), false},
+        {"isolated_atoms", repeat("C", 20000, ".")},
+        {"ion_pairs", repeat("[Na+].[Cl-]", 10000, ".")},
+        {"pyridones", repeat("O=c1cccc[nH]1", 300, ".")},
+        {"conjugated_polyamide", concat({"OC(=O)", repeat("c1ccc(cc1)NC(=O)", 120), "N"})},
         {"few_ion_pairs", repeat("[Na+].[Cl-]", 300, ".")},
         {"ethanes", repeat("CC", 1000, ".")},
         {"chain", repeat("C", 2000)},
@@ -80,7 +81,7 @@ std::string canonical(const std::string& smiles, std::string& error) {
 
 class LargeInput : public ::testing::TestWithParam<LargeCase> {};
 
-TEST_P(LargeInput, CanonicalTextReadsBackToItselfOnASmallStack) {
+TEST_P(LargeInput, FinishesOnASmallStackAndItsCanonicalTextReadsBack) {
     const LargeCase& c = GetParam();
     on_small_stack([&] {
         std::string error;
@@ -88,11 +89,14 @@ TEST_P(LargeInput, CanonicalTextReadsBackToItselfOnASmallStack) {
         ASSERT_FALSE(text.empty()) << error;
         EXPECT_EQ(canonical(text, error), text) << error;
 
-        if (!c.sanitize) return;
         char err[256] = "";
         char* sanitized = smiles_sanitize(c.smiles.c_str(), SANITIZE_ALL, err, sizeof err);
         EXPECT_TRUE(sanitized != nullptr || err[0] != '\0');
         std::free(sanitized);
+        err[0] = '\0';
+        char* tautomer = tautomer_family_canonical(c.smiles.c_str(), nullptr, err, sizeof err);
+        EXPECT_TRUE(tautomer != nullptr || err[0] != '\0');
+        std::free(tautomer);
     });
 }
 
