@@ -8,6 +8,9 @@
 //   peptide    poly-alanine, five heavy atoms per residue (N, CA, CB, C, O)
 //              and a final OH
 //   fragments  n methane molecules written as one SMILES: "C.C. ... .C"
+// and two aromatic polymers, for the families that read rings:
+//   polystyrene    "CC(c1ccccc1)" * k (8 heavy atoms per unit)
+//   polyhistidine  "N[C@@H](Cc1c[nH]cn1)C(=O)" * k + "O" (11 per residue)
 #pragma once
 
 #include <cstring>
@@ -48,6 +51,14 @@ inline std::string fragments(int heavy) {
     return s;
 }
 
+inline std::string repeat_unit(const char* unit, int unit_atoms, int heavy, const char* tail) {
+    const int k = heavy / unit_atoms > 0 ? heavy / unit_atoms : 1;
+    std::string s;
+    s.reserve(static_cast<std::size_t>(k) * std::strlen(unit) + std::strlen(tail));
+    for (int i = 0; i < k; ++i) s += unit;
+    return s + tail;
+}
+
 // The SMILES of a shape by name, or an empty text for an unknown name.
 inline std::string make_shape(const char* shape, int heavy) {
     if (std::strcmp(shape, "chain") == 0 || std::strcmp(shape, "alkane") == 0) return chain(heavy);
@@ -55,6 +66,8 @@ inline std::string make_shape(const char* shape, int heavy) {
     if (std::strcmp(shape, "dendrimer") == 0) return dendrimer(heavy);
     if (std::strcmp(shape, "peptide") == 0) return peptide(heavy);
     if (std::strcmp(shape, "fragments") == 0) return fragments(heavy);
+    if (std::strcmp(shape, "polystyrene") == 0) return repeat_unit("CC(c1ccccc1)", 8, heavy, "");
+    if (std::strcmp(shape, "polyhistidine") == 0) return repeat_unit("N[C@@H](Cc1c[nH]cn1)C(=O)", 11, heavy, "O");
     return {};
 }
 

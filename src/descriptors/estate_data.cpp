@@ -44,6 +44,7 @@ bool EStateIndices::compute(const molecule_t* mol) {
         for (int source = 0; source < heavy; ++source) {
             int head = 0;
             int tail = 0;
+            int lowest = source, highest = source;  // the reached atoms lie between
             dist[source] = 0;
             queue[tail++] = source;
             while (head < tail) {
@@ -52,10 +53,12 @@ bool EStateIndices::compute(const molecule_t* mol) {
                     if (dist[w] >= 0) continue;
                     dist[w] = dist[u] + 1;
                     queue[tail++] = w;
+                    lowest = std::min(lowest, w);
+                    highest = std::max(highest, w);
                 }
             }
             double perturbation = 0.0;
-            for (int j = 0; j < heavy; ++j) {
+            for (int j = lowest; j <= highest; ++j) {
                 const int d = dist[j];
                 if (d < 1) continue;  // itself, or not reached
                 perturbation += (own[source] - own[j]) / static_cast<double>((d + 1) * (d + 1));
