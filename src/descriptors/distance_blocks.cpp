@@ -1,6 +1,7 @@
 #include "descriptors/distance_blocks.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace vorel::desc {
@@ -457,6 +458,170 @@ void BlockDistances::betweenness(const CsrView& g, const BlockDecomposition& t, 
         }
         unmark(t, b);
     }
+}
+
+bool BlockDistances::inverse_square_sums(const CsrView& g, const BlockDecomposition& t, int max_distance,
+                                         std::span<const double> weight1, std::span<const double> weight2,
+                                         std::vector<double>& sum1, std::vector<double>& sum2, int max_general_block) {
+    const int n = t.n;
+    const int blocks = t.num_blocks();
+    const auto un = static_cast<std::size_t>(n);
+    local_.assign(un, -1);
+    // Each block's members in working order (cycle order around a cycle,
+    // head first either way) and, for a general block, its distance table.
+    std::vector<int> offsets(static_cast<std::size_t>(blocks) + 1, 0), ordered;
+    std::vector<int> table_at(static_cast<std::size_t>(blocks), -1), table;
+    ordered.reserve(t.members.size());
+    int inner = 1;  // the largest distance inside a block
+    for (int b = 0; b < blocks; ++b) {
+        const auto list = t.block(b);
+        const int s = static_cast<int>(list.size());
+        if (s == 2) {
+            ordered.insert(ordered.end(), list.begin(), list.end());
+        } else if (t.is_cycle(b)) {
+            mark(t, b);
+            cycle_order(g, list);
+            for (int k = 0; k < s; ++k) ordered.push_back(list[cycle_[k]]);
+            inner = std::max(inner, s / 2);
+            unmark(t, b);
+        } else {
+            if (s > max_general_block) return false;
+            mark(t, b);
+            ordered.insert(ordered.end(), list.begin(), list.end());
+            table_at[b] = static_cast<int>(table.size());
+            for (int source = 0; source < s; ++source) {
+                block_search(g, list, source);
+                table.insert(table.end(), dist_.begin(), dist_.end());
+                for (const int d : dist_) inner = std::max(inner, d);
+            }
+            unmark(t, b);
+        }
+        offsets[b + 1] = static_cast<int>(ordered.size());
+    }
+
+    sum1.assign(un, 0.0);
+    sum2.assign(un, 0.0);
+    std::vector<double> down1(un), down2(un), up1(un), up2(un);
+    std::vector<double> block1(static_cast<std::size_t>(blocks)), block2(static_cast<std::size_t>(blocks));
+    std::vector<double> power(static_cast<std::size_t>(inner) + 2);
+    std::vector<double> part1, part2, near1, near2, far1, far2;
+    constexpr double kStep = 0.2;
+    const double y_max = std::max(2.0, static_cast<double>(max_distance) + 1.0);
+    const double s_low = (std::log(2e-17) - 2.0 * std::log(y_max)) / 2.0;
+    const double s_high = std::log(24.0);
+    const int terms = static_cast<int>(std::ceil((s_high - s_low) / kStep));
+    for (int term = 0; term <= terms; ++term) {
+        const double sv = s_low + term * kStep;
+        const double rate = std::exp(sv);
+        // Weight of q^d in 1 / (d + 1)^2: step * e^(2s) * e^(-rate).
+        const double coefficient = kStep * std::exp(2.0 * sv - rate);
+        const double q = std::exp(-rate);
+        for (std::size_t d = 0; d < power.size(); ++d) power[d] = std::exp(-rate * static_cast<double>(d));
+
+        // Down: sums over each vertex's subtree, the vertex itself left out.
+        std::fill(down1.begin(), down1.end(), 0.0);
+        std::fill(down2.begin(), down2.end(), 0.0);
+        for (int b = 0; b < blocks; ++b) {
+            const int* m = ordered.data() + offsets[b];
+            const int s = offsets[b + 1] - offsets[b];
+            double c1 = 0.0, c2 = 0.0;
+            auto take = [&](int u, int d) {
+                c1 += power[d] * (weight1[u] + down1[u]);
+                c2 += power[d] * (weight2[u] + down2[u]);
+            };
+            if (s == 2) {
+                take(m[1], 1);
+            } else if (table_at[b] < 0) {
+                for (int k = 1; k < s; ++k) take(m[k], std::min(k, s - k));
+            } else {
+                const int* row = table.data() + table_at[b];
+                for (int k = 1; k < s; ++k) take(m[k], row[k]);
+            }
+            block1[b] = c1;
+            block2[b] = c2;
+            down1[m[0]] += c1;
+            down2[m[0]] += c2;
+        }
+        // Up: sums over everything outside each vertex's subtree.
+        std::fill(up1.begin(), up1.end(), 0.0);
+        std::fill(up2.begin(), up2.end(), 0.0);
+        for (int b = blocks - 1; b >= 0; --b) {
+            const int* m = ordered.data() + offsets[b];
+            const int s = offsets[b + 1] - offsets[b];
+            const int h = m[0];
+            const double head1 = weight1[h] + up1[h] + (down1[h] - block1[b]);
+            const double head2 = weight2[h] + up2[h] + (down2[h] - block2[b]);
+            if (s == 2) {
+                up1[m[1]] = q * head1;
+                up2[m[1]] = q * head2;
+                continue;
+            }
+            part1.resize(static_cast<std::size_t>(s));
+            part2.resize(static_cast<std::size_t>(s));
+            part1[0] = head1;
+            part2[0] = head2;
+            for (int k = 1; k < s; ++k) {
+                part1[k] = weight1[m[k]] + down1[m[k]];
+                part2[k] = weight2[m[k]] + down2[m[k]];
+            }
+            if (table_at[b] >= 0) {
+                for (int i = 1; i < s; ++i) {
+                    const int* row = table.data() + table_at[b] + static_cast<std::size_t>(i) * s;
+                    double u1 = 0.0, u2 = 0.0;
+                    for (int k = 0; k < s; ++k) {
+                        if (k == i) continue;
+                        u1 += power[row[k]] * part1[k];
+                        u2 += power[row[k]] * part2[k];
+                    }
+                    up1[m[i]] = u1;
+                    up2[m[i]] = u2;
+                }
+                continue;
+            }
+            // Around a cycle of L: ahead(i) = sum_{j=1..K} q^j P(i+j) and
+            // behind(i) = sum_{j=1..L-1-K} q^j P(i-j), K = L/2, by running
+            // sums that add the next member and drop the one leaving the window.
+            const int length = s;
+            const int ahead_span = length / 2;
+            const int behind_span = length - 1 - ahead_span;
+            auto at = [length](int x) { return ((x % length) + length) % length; };
+            near1.assign(static_cast<std::size_t>(length), 0.0);
+            near2.assign(static_cast<std::size_t>(length), 0.0);
+            far1.assign(static_cast<std::size_t>(length), 0.0);
+            far2.assign(static_cast<std::size_t>(length), 0.0);
+            for (int j = 1; j <= ahead_span; ++j) {
+                near1[0] += power[j] * part1[at(j)];
+                near2[0] += power[j] * part2[at(j)];
+            }
+            const double drop_ahead = power[ahead_span + 1];
+            for (int i = length - 1; i >= 1; --i) {
+                const int next = at(i + 1);
+                const int leaving = at(i + 1 + ahead_span);
+                near1[i] = q * part1[next] + q * near1[next] - drop_ahead * part1[leaving];
+                near2[i] = q * part2[next] + q * near2[next] - drop_ahead * part2[leaving];
+            }
+            for (int j = 1; j <= behind_span; ++j) {
+                far1[0] += power[j] * part1[at(-j)];
+                far2[0] += power[j] * part2[at(-j)];
+            }
+            const double drop_behind = power[behind_span + 1];
+            for (int i = 1; i < length; ++i) {
+                const int previous = i - 1;
+                const int leaving = at(i - 1 - behind_span);
+                far1[i] = q * part1[previous] + q * far1[previous] - drop_behind * part1[leaving];
+                far2[i] = q * part2[previous] + q * far2[previous] - drop_behind * part2[leaving];
+            }
+            for (int i = 1; i < length; ++i) {
+                up1[m[i]] = near1[i] + far1[i];
+                up2[m[i]] = near2[i] + far2[i];
+            }
+        }
+        for (std::size_t v = 0; v < un; ++v) {
+            sum1[v] += coefficient * (down1[v] + up1[v]);
+            sum2[v] += coefficient * (down2[v] + up2[v]);
+        }
+    }
+    return true;
 }
 
 }  // namespace vorel::desc

@@ -94,6 +94,22 @@ public:
     // of the share of shortest s-t paths through v.
     void betweenness(const CsrView& g, const BlockDecomposition& t, std::vector<double>& bc);
 
+    // For every vertex v and each of two weight channels: the sum over the
+    // other vertices x of v's piece of weight[x] / (d(v, x) + 1)^2. The kernel
+    // is written as an exponential sum, 1 / y^2 = integral over s of
+    // e^(2s) exp(-y e^s), by the trapezoidal rule in s (step 0.2, from where
+    // the terms fall below 1e-17 of 1 / (max_distance + 1)^2 up to e^s = 24),
+    // which is exact to about 1e-15 relative for every y in 2 .. max_distance
+    // + 1. Each term's kernel q^d is multiplicative across cut vertices, so
+    // each costs one down and one up pass over the blocks: inside a bridge
+    // q, around a cycle two running sums, inside any other block its stored
+    // distance table. Returns false (and computes nothing) when a block that
+    // is neither a bridge nor a simple cycle has more than max_general_block
+    // vertices.
+    bool inverse_square_sums(const CsrView& g, const BlockDecomposition& t, int max_distance,
+                             std::span<const double> weight1, std::span<const double> weight2,
+                             std::vector<double>& sum1, std::vector<double>& sum2, int max_general_block);
+
 private:
     void run(const CsrView& g, const BlockDecomposition& t, std::span<const int64_t> weight,
              std::vector<int64_t>* sum, std::vector<int>* ecc);

@@ -95,6 +95,24 @@ Plain plain(const Graph& g, const std::vector<int64_t>& weight) {
     return out;
 }
 
+std::vector<std::vector<int>> distances(const Graph& g) {
+    std::vector<std::vector<int>> d(g.n, std::vector<int>(g.n, -1));
+    const CsrView v = g.view();
+    for (int s = 0; s < g.n; ++s) {
+        std::vector<int> queue{s};
+        d[s][s] = 0;
+        for (std::size_t k = 0; k < queue.size(); ++k) {
+            for (const int w : v.neighbors(queue[k])) {
+                if (d[s][w] < 0) {
+                    d[s][w] = d[s][queue[k]] + 1;
+                    queue.push_back(w);
+                }
+            }
+        }
+    }
+    return d;
+}
+
 void expect_same(const Graph& g, const std::string& what) {
     std::vector<int64_t> weight(g.n);
     for (int v = 0; v < g.n; ++v) weight[v] = (v * 7 + 3) % 5;  // includes zero weights
@@ -114,6 +132,28 @@ void expect_same(const Graph& g, const std::string& what) {
     EXPECT_EQ(engine.girth(g.view(), t), want.girth) << what;
     ASSERT_EQ(bc.size(), want.bc.size());
     for (int v = 0; v < g.n; ++v) EXPECT_NEAR(bc[v], want.bc[v], 1e-9 * (1.0 + want.bc[v])) << what << " vertex " << v;
+    // Inverse-square sums against the plain distances (exponential-sum
+    // kernel, so equal to rounding).
+    std::vector<double> w1(g.n), w2(g.n), s1, s2;
+    for (int v = 0; v < g.n; ++v) {
+        w1[v] = 1.0;
+        w2[v] = 0.5 + (v % 7) * 0.75;
+    }
+    ASSERT_TRUE(engine.inverse_square_sums(g.view(), t, *std::max_element(want.ecc.begin(), want.ecc.end()), w1, w2,
+                                           s1, s2, 64))
+        << what;
+    const std::vector<std::vector<int>> d = distances(g);
+    for (int v = 0; v < g.n; ++v) {
+        double e1 = 0.0, e2 = 0.0;
+        for (int x = 0; x < g.n; ++x) {
+            if (x == v || d[v][x] < 0) continue;
+            const double f = 1.0 / ((d[v][x] + 1.0) * (d[v][x] + 1.0));
+            e1 += w1[x] * f;
+            e2 += w2[x] * f;
+        }
+        EXPECT_NEAR(s1[v], e1, 1e-13 * (1.0 + e1)) << what << " vertex " << v;
+        EXPECT_NEAR(s2[v], e2, 1e-13 * (1.0 + e2)) << what << " vertex " << v;
+    }
     int pieces = 0;
     for (int v = 0; v < g.n; ++v) pieces += t.parent_block[v] < 0;
     EXPECT_EQ(pieces, static_cast<int>(t.piece_root.size())) << what;
@@ -155,6 +195,9 @@ TEST(DistanceBlocks, ShapesMatchPlainSearches) {
         {"ring of 6", 6, cycle(0, 6)},
         {"ring of 11", 11, cycle(0, 11)},
         {"ring of 40", 40, cycle(0, 40)},
+        {"ring of 1200", 1200, cycle(0, 1200)},
+        {"ring of 1201 with a tail", 1205, join({cycle(0, 1201), path(1200, 5)})},
+        {"chain of 1500", 1500, path(0, 1500)},
         {"ring of 41 with tails", 45, join({cycle(0, 41), {{3, 41}, {41, 42}, {20, 43}, {20, 44}}})},
         {"naphthalene", 10, join({cycle(0, 6), {{5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 0}}})},
         {"bicyclo[2.2.2]", 8, join({cycle(0, 6), {{0, 6}, {6, 7}, {7, 3}}})},

@@ -6,6 +6,7 @@
 // refinement round per level would be slow. Shapes: chains, rings, fused,
 // bridged and spiro rings, branched trees, several fragments.
 #include "../canonicalizer/test_support.hpp"
+#include "descriptors/estate_data.hpp"
 #include "descriptors/graph.hpp"
 #include "descriptors/molecule_facts.hpp"
 #include "descriptors/topology_data.hpp"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -185,6 +187,43 @@ TEST_F(DistanceFastPaths, ChargeablePathsAndLipophilicChainMatchPlainSearches) {
         }
         EXPECT_EQ(value_int(mol.get(), "ChargeablePathSum"), pairs) << smiles;
         EXPECT_EQ(value_int(mol.get(), "LipophilicChainLength"), longest) << smiles;
+    }
+}
+
+// Above the size threshold the E-states come from the exponential-sum kernel
+// through the blocks; they must equal the pairwise sums to rounding. Shapes
+// with many intrinsic states, small rings, fused rings and a long ring.
+TEST_F(DistanceFastPaths, LargeMoleculeEStatesMatchPairwiseSums) {
+    const std::vector<std::string> large = {
+        repeat("N[C@@H](Cc1c[nH]cn1)C(=O)", 60) + "O",
+        repeat("CC(c1ccc2ccccc2c1)", 45),
+        "C1" + repeat("C", 700) + "C1CC(F)(Cl)Br",
+        "OCC(S)" + repeat("C(=O)NCCOP(=O)(O)", 60) + "C#N",
+    };
+    for (const std::string& smiles : large) {
+        MoleculePtr mol = parse(smiles);
+        ASSERT_TRUE(mol);
+        const auto* g = vorel::desc::shared_data<vorel::desc::HeavyGraph>(mol.get());
+        ASSERT_NE(g, nullptr);
+        ASSERT_GT(g->num_heavy, vorel::desc::kEStateKernelMinAtoms);
+        const auto* es = vorel::desc::shared_data<vorel::desc::EStateIndices>(mol.get());
+        ASSERT_NE(es, nullptr);
+        const int n = g->num_heavy;
+        std::vector<double> own(n);
+        for (int h = 0; h < n; ++h) {
+            own[h] = vorel::desc::estate_intrinsic_state(mol->atoms[g->atom_of_heavy[h]].element, g->total_h[h],
+                                                         g->degree[h]);
+        }
+        const auto d = restricted_distances(*g, [](int) { return true; });
+        double worst = 0.0;
+        for (int i = 0; i < n; ++i) {
+            double s = own[i];
+            for (int j = 0; j < n; ++j) {
+                if (d[i][j] > 0) s += (own[i] - own[j]) / ((d[i][j] + 1.0) * (d[i][j] + 1.0));
+            }
+            worst = std::max(worst, std::fabs(es->value[g->atom_of_heavy[i]] - s));
+        }
+        EXPECT_LT(worst, 1e-13) << smiles.substr(0, 30);
     }
 }
 
