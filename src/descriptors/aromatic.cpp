@@ -355,13 +355,42 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
         root_position[r] = static_cast<int>(roots.size());
         roots.push_back(r);
     }
+    // Through the blocks of the heavy graph (each system lies in one block):
+    // linear for systems joined by chains and small rings.
+    double distance_sum = 0.0, pairs = 0.0;
+    bool through_blocks = false;
+    if (roots.size() >= 2) {
+        const HeavyDistanceProfile* profile = shared_data<HeavyDistanceProfile>(mol);
+        if (profile == nullptr) return -1;
+        std::vector<int> set_of(static_cast<std::size_t>(n), -1);
+        for (int h = 0; h < n; ++h) {
+            const int sh = atom_system[g.atom_of_heavy[h]];
+            if (sh >= 0) set_of[h] = root_position[sh];
+        }
+        thread_local BlockDistances engine;
+        std::vector<int64_t> set_sum;
+        if (engine.set_distance_sums(csr_view(g), profile->blocks, set_of, static_cast<int>(roots.size()), set_sum)) {
+            through_blocks = true;
+            int64_t total = 0;
+            for (const int64_t x : set_sum) total += x;
+            distance_sum = static_cast<double>(total / 2);
+            // Pairs of systems in one piece.
+            std::vector<int64_t> per_piece(profile->blocks.piece_root.size(), 0);
+            std::vector<char> counted(roots.size(), 0);
+            for (int h = 0; h < n; ++h) {
+                if (set_of[h] < 0 || counted[set_of[h]]) continue;
+                counted[set_of[h]] = 1;
+                ++per_piece[profile->blocks.piece[h]];
+            }
+            for (const int64_t k : per_piece) pairs += static_cast<double>(k * (k - 1) / 2);
+        }
+    }
     // One breadth-first search from all atoms of system x at once gives the
     // shortest distance from x to every atom (linear memory at any size).
-    double distance_sum = 0.0, pairs = 0.0;
     std::vector<int> from_x(static_cast<std::size_t>(n), -1);
     std::vector<int> queue(static_cast<std::size_t>(n));
     std::vector<int> best(roots.size(), -1);
-    for (std::size_t x = 0; x + 1 < roots.size(); ++x) {
+    for (std::size_t x = 0; !through_blocks && x + 1 < roots.size(); ++x) {
         std::fill(from_x.begin(), from_x.end(), -1);
         int head = 0, tail = 0;
         for (int i = 0; i < n; ++i) {

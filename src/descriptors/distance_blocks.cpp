@@ -132,14 +132,37 @@ void BlockDistances::cycle_order(const CsrView& g, std::span<const int> members)
     }
 }
 
-void BlockDistances::down_weights(const BlockDecomposition& t, std::span<const int64_t> weight) {
+void BlockDistances::set_search(const CsrView& g, std::span<const int> members, const BlockSets& sets, int x) {
+    const std::size_t s = members.size();
+    set_dist_.assign(s, -1);
+    order_.resize(s);
+    int head = 0, tail = 0;
+    for (int k = sets.member_offsets[x]; k < sets.member_offsets[x + 1]; ++k) {
+        const int lv = local_[sets.members[k]];
+        if (set_dist_[lv] >= 0) continue;
+        set_dist_[lv] = 0;
+        order_[tail++] = lv;
+    }
+    while (head < tail) {
+        const int u = order_[head++];
+        for (const int w : g.neighbors(members[u])) {
+            const int lw = local_[w];
+            if (lw < 0 || set_dist_[lw] >= 0) continue;
+            set_dist_[lw] = set_dist_[u] + 1;
+            order_[tail++] = lw;
+        }
+    }
+}
+
+void BlockDistances::down_weights(const BlockDecomposition& t, std::span<const int64_t> weight,
+                                  const BlockSets* sets) {
     const auto n = static_cast<std::size_t>(t.n);
     sub_w_.resize(n);
     for (std::size_t v = 0; v < n; ++v) sub_w_[v] = weight.empty() ? 1 : weight[v];
     blk_w_.assign(static_cast<std::size_t>(t.num_blocks()), 0);
     for (int b = 0; b < t.num_blocks(); ++b) {
         const auto list = t.block(b);
-        int64_t below = 0;
+        int64_t below = sets != nullptr ? sets->block_offsets[b + 1] - sets->block_offsets[b] : 0;
         for (std::size_t k = 1; k < list.size(); ++k) below += sub_w_[list[k]];
         blk_w_[b] = below;
         sub_w_[list[0]] += below;
@@ -171,11 +194,17 @@ void sliding_max(int first, int width, int count, Value&& value, std::vector<int
 }  // namespace
 
 void BlockDistances::run(const CsrView& g, const BlockDecomposition& t, std::span<const int64_t> weight,
-                         std::vector<int64_t>* sum, std::vector<int>* ecc) {
+                         std::vector<int64_t>* sum, std::vector<int>* ecc, const BlockSets* sets,
+                         std::vector<int64_t>* set_sum) {
     const auto n = static_cast<std::size_t>(t.n);
     const int blocks = t.num_blocks();
     local_.assign(n, -1);
-    down_weights(t, weight);
+    down_weights(t, weight, sets);
+    auto sets_of = [sets](int b) {
+        if (sets == nullptr) return std::span<const int>();
+        return std::span<const int>(sets->block_sets.data() + sets->block_offsets[b],
+                                    static_cast<std::size_t>(sets->block_offsets[b + 1] - sets->block_offsets[b]));
+    };
     // sub_w_ is final now; recompute the down sums and depths block by block.
     down_d_.assign(n, 0);
     down_h_.assign(n, 0);
@@ -205,6 +234,14 @@ void BlockDistances::run(const CsrView& g, const BlockDecomposition& t, std::spa
             mark(t, b);
             block_search(g, list, 0);
             for (int k = 1; k < s; ++k) take(list[k], dist_[k]);
+            unmark(t, b);
+        }
+        if (!sets_of(b).empty()) {
+            mark(t, b);
+            for (const int x : sets_of(b)) {
+                set_search(g, list, *sets, x);
+                contribution += set_dist_[0];
+            }
             unmark(t, b);
         }
         blk_d_[b] = contribution;
@@ -296,6 +333,29 @@ void BlockDistances::run(const CsrView& g, const BlockDecomposition& t, std::spa
                 up_h_[list[k]] = farthest;
             }
         }
+        // Sets of this block: each member's distance to them, and each set's
+        // distances to the parts and to the other sets of the block.
+        const auto block_sets = sets_of(b);
+        for (std::size_t i = 0; i < block_sets.size(); ++i) {
+            const int x = block_sets[i];
+            set_search(g, list, *sets, x);
+            int64_t total = part_d_sum;
+            for (int k = 0; k < s; ++k) {
+                total += set_dist_[k] * part_w_[k];
+                if (k > 0) total_d_[list[k]] += set_dist_[k];
+            }
+            for (std::size_t j = 0; j < block_sets.size(); ++j) {
+                if (j == i) continue;
+                int closest = -1;
+                const int y = block_sets[j];
+                for (int k = sets->member_offsets[y]; k < sets->member_offsets[y + 1]; ++k) {
+                    const int d = set_dist_[local_[sets->members[k]]];
+                    if (closest < 0 || d < closest) closest = d;
+                }
+                total += closest;
+            }
+            (*set_sum)[x] = total;
+        }
         unmark(t, b);
     }
     if (sum != nullptr) sum->assign(total_d_.begin(), total_d_.end());
@@ -318,6 +378,59 @@ void BlockDistances::sums_and_eccentricities(const CsrView& g, const BlockDecomp
                                              std::span<const int64_t> weight, std::vector<int64_t>& sum,
                                              std::vector<int>& ecc) {
     run(g, t, weight, &sum, &ecc);
+}
+
+bool BlockDistances::set_distance_sums(const CsrView& g, const BlockDecomposition& t, std::span<const int> set_of,
+                                       int num_sets, std::vector<int64_t>& set_sum) {
+    const int n = t.n;
+    BlockSets sets;
+    sets.member_offsets.assign(static_cast<std::size_t>(num_sets) + 1, 0);
+    for (int v = 0; v < n; ++v) {
+        if (set_of[v] >= 0) ++sets.member_offsets[static_cast<std::size_t>(set_of[v]) + 1];
+    }
+    for (int x = 0; x < num_sets; ++x) sets.member_offsets[x + 1] += sets.member_offsets[x];
+    sets.members.resize(static_cast<std::size_t>(sets.member_offsets[num_sets]));
+    {
+        std::vector<int> fill(sets.member_offsets.begin(), sets.member_offsets.end() - 1);
+        for (int v = 0; v < n; ++v) {
+            if (set_of[v] >= 0) sets.members[fill[set_of[v]]++] = v;
+        }
+    }
+    // The block of each set: of two members, one is not the block's head,
+    // and its parent block is the set's block.
+    local_.assign(static_cast<std::size_t>(n), -1);
+    std::vector<int> block_of(static_cast<std::size_t>(num_sets), -1);
+    for (int x = 0; x < num_sets; ++x) {
+        const int first = sets.member_offsets[x];
+        if (sets.member_offsets[x + 1] - first < 2) return false;
+        const int a = sets.members[first], c = sets.members[first + 1];
+        const int pa = t.parent_block[a], pc = t.parent_block[c];
+        int b = -1;
+        if (pa >= 0 && pa == pc) b = pa;
+        else if (pa >= 0 && t.head(pa) == c) b = pa;
+        else if (pc >= 0 && t.head(pc) == a) b = pc;
+        if (b < 0) return false;
+        mark(t, b);
+        bool inside = true;
+        for (int k = first; k < sets.member_offsets[x + 1]; ++k) inside &= local_[sets.members[k]] >= 0;
+        unmark(t, b);
+        if (!inside) return false;
+        block_of[x] = b;
+    }
+    const int blocks = t.num_blocks();
+    sets.block_offsets.assign(static_cast<std::size_t>(blocks) + 1, 0);
+    for (int x = 0; x < num_sets; ++x) ++sets.block_offsets[static_cast<std::size_t>(block_of[x]) + 1];
+    for (int b = 0; b < blocks; ++b) sets.block_offsets[b + 1] += sets.block_offsets[b];
+    sets.block_sets.resize(static_cast<std::size_t>(num_sets));
+    {
+        std::vector<int> fill(sets.block_offsets.begin(), sets.block_offsets.end() - 1);
+        for (int x = 0; x < num_sets; ++x) sets.block_sets[fill[block_of[x]]++] = x;
+    }
+    set_sum.assign(static_cast<std::size_t>(num_sets), 0);
+    const std::vector<int64_t> none(static_cast<std::size_t>(n), 0);
+    std::vector<int64_t> unused;
+    run(g, t, none, &unused, nullptr, &sets, &set_sum);
+    return true;
 }
 
 int BlockDistances::girth(const CsrView& g, const BlockDecomposition& t) {

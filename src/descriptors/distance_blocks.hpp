@@ -110,9 +110,29 @@ public:
                              std::span<const double> weight1, std::span<const double> weight2,
                              std::vector<double>& sum1, std::vector<double>& sum2, int max_general_block);
 
+    // Sets of vertices (set_of[v]: the set of v, or -1), each inside one
+    // block with at least two vertices (ring systems are). set_sum[X]: the sum
+    // over the other sets Y of X's piece of d(X, Y), the least distance
+    // between a vertex of X and one of Y. Each set is an extra member of its
+    // block that paths end at but never cross, with distances from a search
+    // out of all its vertices. False (nothing computed) when a set does not
+    // qualify.
+    bool set_distance_sums(const CsrView& g, const BlockDecomposition& t, std::span<const int> set_of, int num_sets,
+                           std::vector<int64_t>& set_sum);
+
 private:
+    // Sets as extra block members: per block its sets, per set its vertices.
+    struct BlockSets {
+        std::vector<int> block_offsets, block_sets;   // sets of block b
+        std::vector<int> member_offsets, members;     // vertices of set x
+    };
+
     void run(const CsrView& g, const BlockDecomposition& t, std::span<const int64_t> weight,
-             std::vector<int64_t>* sum, std::vector<int>* ecc);
+             std::vector<int64_t>* sum, std::vector<int>* ecc, const BlockSets* sets = nullptr,
+             std::vector<int64_t>* set_sum = nullptr);
+    // Distances inside the marked block from the vertices of set x (local
+    // numbering) into set_dist_.
+    void set_search(const CsrView& g, std::span<const int> members, const BlockSets& sets, int x);
     void mark(const BlockDecomposition& t, int b);
     void unmark(const BlockDecomposition& t, int b);
     // Breadth-first search inside the marked block from local vertex `source`
@@ -123,8 +143,9 @@ private:
 
     std::vector<int> local_;                 // per vertex: index in the marked block, -1 outside
     std::vector<int> dist_, order_, cycle_;  // per block member
+    std::vector<int> set_dist_;              // per block member: distance from a set
     // Sizes (or weights) below each vertex and the down pass per block.
-    void down_weights(const BlockDecomposition& t, std::span<const int64_t> weight);
+    void down_weights(const BlockDecomposition& t, std::span<const int64_t> weight, const BlockSets* sets = nullptr);
 
     std::vector<int64_t> part_w_, part_d_, prefix_a_, prefix_b_, prefix_c_;  // per block member
     std::vector<int> part_h_, window_, window2_;

@@ -154,6 +154,40 @@ void expect_same(const Graph& g, const std::string& what) {
         EXPECT_NEAR(s1[v], e1, 1e-13 * (1.0 + e1)) << what << " vertex " << v;
         EXPECT_NEAR(s2[v], e2, 1e-13 * (1.0 + e2)) << what << " vertex " << v;
     }
+    // Sets inside blocks (the even and the odd members of each block of three
+    // or more, each kept when it has two free vertices): distances between
+    // sets against searches from each set.
+    std::vector<int> set_of(g.n, -1);
+    int num_sets = 0;
+    for (int b = 0; b < t.num_blocks(); ++b) {
+        const auto list = t.block(b);
+        if (list.size() < 3) continue;
+        for (std::size_t parity = 0; parity < 2; ++parity) {
+            std::vector<int> chosen;
+            for (std::size_t k = parity; k < list.size(); k += 2) {
+                if (set_of[list[k]] < 0) chosen.push_back(list[k]);
+            }
+            if (chosen.size() < 2) continue;
+            for (const int v : chosen) set_of[v] = num_sets;
+            ++num_sets;
+        }
+    }
+    std::vector<int64_t> set_sum;
+    ASSERT_TRUE(engine.set_distance_sums(g.view(), t, set_of, num_sets, set_sum)) << what;
+    for (int x = 0; x < num_sets; ++x) {
+        int64_t want_sum = 0;
+        for (int y = 0; y < num_sets; ++y) {
+            int closest = -1;
+            for (int a = 0; a < g.n; ++a) {
+                if (set_of[a] != x) continue;
+                for (int c = 0; c < g.n; ++c) {
+                    if (set_of[c] == y && d[a][c] >= 0 && (closest < 0 || d[a][c] < closest)) closest = d[a][c];
+                }
+            }
+            if (y != x && closest > 0) want_sum += closest;
+        }
+        EXPECT_EQ(set_sum[x], want_sum) << what << " set " << x;
+    }
     int pieces = 0;
     for (int v = 0; v < g.n; ++v) pieces += t.parent_block[v] < 0;
     EXPECT_EQ(pieces, static_cast<int>(t.piece_root.size())) << what;
