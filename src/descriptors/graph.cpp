@@ -1,8 +1,9 @@
 // Graph statistics of the hydrogen-suppressed molecular graph: size and
 // density, degree distribution, distances and eccentricities, betweenness and
 // closeness, clustering, spectral estimates, cycles and connectivity.
-// Distances, betweenness and girth are exact at every size. All 30 values come
-// from one pass into the family's per-thread cache.
+// Distances, betweenness and girth are exact at every size: per-vertex
+// searches up to kGraphBlockMinAtoms heavy atoms, the blocks of the graph
+// above. All 30 values come from one pass into the family's per-thread cache.
 #include "descriptors/graph.hpp"
 
 #include "descriptors/families.hpp"
