@@ -10,7 +10,8 @@
 //       value bits) of each value.
 //   descriptor_dump shapes OUT.smi
 //       writes the large test shapes of bench/size_shapes.hpp (every shape at
-//       300, 1,000 and 2,500 heavy atoms) as a SMILES file to dump.
+//       300, 1,000 and 2,500 heavy atoms) and a fused ladder of 90 six-rings
+//       (one block of 362 atoms) as a SMILES file to dump.
 //   descriptor_dump compare A B [--rel 1e-12] [--show N]
 //       integer values must be equal, doubles bit-identical or within the
 //       relative tolerance (NaN equals NaN); lists the descriptors that
@@ -172,9 +173,25 @@ int compare(const char* a_path, const char* b_path, double rel, int show) {
 
 }  // namespace
 
+// Perhydro-acene of `rings` linearly fused six-rings (at most 98): one fused
+// block of 4 rings + 2 atoms, the case kept on searches inside the block.
+std::string fused_ladder(int rings) {
+    auto label = [](int i) {
+        std::string text(i < 10 ? "" : "%");
+        text += std::to_string(i);
+        return text;
+    };
+    std::string s = "C1CCC" + label(2);
+    for (int i = 3; i <= rings; ++i) s += "CC" + label(i);
+    s += "CCCC" + label(rings);
+    for (int i = rings - 1; i >= 2; --i) s += "CC" + label(i);
+    return s + "C1";
+}
+
 int write_shapes(const char* out_path) {
     std::FILE* out = std::fopen(out_path, "w");
     if (out == nullptr) return 2;
+    std::fprintf(out, "%s\tfused_ladder_90\n", fused_ladder(90).c_str());
     for (const char* shape : {"chain", "ring", "dendrimer", "peptide", "fragments", "polystyrene", "polyhistidine"}) {
         for (const int heavy : {300, 1000, 2500}) {
             std::fprintf(out, "%s\t%s_%d\n", vorel_bench::make_shape(shape, heavy).c_str(), shape, heavy);

@@ -8,7 +8,8 @@
 #
 # Usage: bench/descriptor_values_check.sh [BASE (default main)] [LIMIT (default 20000)] [REL (default 1e-12)]
 # Data: ../shared/data/zinc250k.smi (first LIMIT lines), ../shared/data/diverse.smi and
-# the large shapes of bench/size_shapes.hpp at 300, 1,000 and 2,500 heavy atoms.
+# the large shapes of bench/size_shapes.hpp at 300, 1,000 and 2,500 heavy atoms plus a fused
+# ladder of 90 six-rings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BASE="${1:-main}"
