@@ -7,8 +7,12 @@
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
+#include <span>
+#include <vector>
 
 namespace vorel::desc {
 
@@ -46,7 +50,27 @@ constexpr int kActivatedPhenolMax = 5;
 
 class AcidBaseRules {
 public:
-    AcidBaseRules(const molecule_t* mol, const std::vector<AtomEnv>& env) : mol_(mol), env_(env) {}
+    AcidBaseRules(const molecule_t* mol, const std::vector<AtomEnv>& env) : mol_(mol), env_(env) {
+        // The rings holding each atom, in ring order: the ring questions below
+        // look at those instead of scanning every ring for every atom.
+        const int atoms = std::max(mol->num_atoms, 0);
+        ring_offsets_.assign(static_cast<std::size_t>(atoms) + 1, 0);
+        for (int r = 0; r < mol->num_rings; ++r) {
+            const ring_t& ring = mol->rings[r];
+            for (int k = 0; k < ring_size(ring); ++k) {
+                if (valid(ring.atoms[k])) ++ring_offsets_[static_cast<std::size_t>(ring.atoms[k]) + 1];
+            }
+        }
+        for (int a = 0; a < atoms; ++a) ring_offsets_[a + 1] += ring_offsets_[a];
+        ring_ids_.resize(static_cast<std::size_t>(ring_offsets_[atoms]));
+        std::vector<int> fill(ring_offsets_.begin(), ring_offsets_.end() - 1);
+        for (int r = 0; r < mol->num_rings; ++r) {
+            const ring_t& ring = mol->rings[r];
+            for (int k = 0; k < ring_size(ring); ++k) {
+                if (valid(ring.atoms[k])) ring_ids_[fill[ring.atoms[k]]++] = r;
+            }
+        }
+    }
 
     int count_super_acidic() const {
         int count = 0;
@@ -240,9 +264,9 @@ public:
 
     // Some aromatic ring holds the atom and a nitrogen bearing hydrogen.
     bool is_in_ring_with_nh(int atom) const {
-        for (int r = 0; r < mol_->num_rings; ++r) {
+        for (const int r : rings_of(atom)) {
             const ring_t& ring = mol_->rings[r];
-            if (!ring.aromatic || !ring_contains(ring, atom)) continue;
+            if (!ring.aromatic) continue;
             const int size = ring_size(ring);
             for (int k = 0; k < size; ++k) {
                 const int a = ring.atoms[k];
@@ -277,8 +301,16 @@ public:
     }
 
 private:
+    // Indices of the rings that hold the atom (none for an invalid index).
+    std::span<const int> rings_of(int atom) const {
+        if (!valid(atom)) return {};
+        return {ring_ids_.data() + ring_offsets_[atom],
+                static_cast<std::size_t>(ring_offsets_[atom + 1] - ring_offsets_[atom])};
+    }
+
     const molecule_t* mol_;
     const std::vector<AtomEnv>& env_;
+    std::vector<int> ring_offsets_, ring_ids_;
 
     bool valid(int a) const { return a >= 0 && a < mol_->num_atoms; }
     int element(int a) const { return mol_->atoms[a].element; }
@@ -385,9 +417,9 @@ private:
 
     // Some aromatic 5-ring holds the atom and from lo to hi nitrogens.
     bool in_aromatic_five_ring_with_nitrogens(int atom, int lo, int hi) const {
-        for (int r = 0; r < mol_->num_rings; ++r) {
+        for (const int r : rings_of(atom)) {
             const ring_t& ring = mol_->rings[r];
-            if (!ring.aromatic || ring_size(ring) != 5 || !ring_contains(ring, atom)) continue;
+            if (!ring.aromatic || ring_size(ring) != 5) continue;
             const int n = ring_element_count(ring, ELEM_N);
             if (n >= lo && n <= hi) return true;
         }
@@ -395,9 +427,9 @@ private:
     }
 
     bool in_aliphatic_six_ring_with_chalcogen(int atom) const {
-        for (int r = 0; r < mol_->num_rings; ++r) {
+        for (const int r : rings_of(atom)) {
             const ring_t& ring = mol_->rings[r];
-            if (ring.aromatic || ring_size(ring) != 6 || !ring_contains(ring, atom)) continue;
+            if (ring.aromatic || ring_size(ring) != 6) continue;
             if (ring_element_count(ring, ELEM_O) + ring_element_count(ring, ELEM_S) > 0) return true;
         }
         return false;
@@ -414,16 +446,16 @@ private:
     }
 
     const ring_t* first_aromatic_ring(int atom) const {
-        for (int r = 0; r < mol_->num_rings; ++r) {
-            if (mol_->rings[r].aromatic && ring_contains(mol_->rings[r], atom)) return &mol_->rings[r];
+        for (const int r : rings_of(atom)) {
+            if (mol_->rings[r].aromatic) return &mol_->rings[r];
         }
         return nullptr;
     }
 
     int first_aromatic_ring_of_size(int atom, int size) const {
-        for (int r = 0; r < mol_->num_rings; ++r) {
+        for (const int r : rings_of(atom)) {
             const ring_t& ring = mol_->rings[r];
-            if (ring.aromatic && ring_size(ring) == size && ring_contains(ring, atom)) return r;
+            if (ring.aromatic && ring_size(ring) == size) return r;
         }
         return -1;
     }
@@ -486,7 +518,7 @@ enum AcidBaseSlot : std::size_t {
 struct AcidBaseCounts {
     std::array<int64_t, kClassCount> v{};
 
-    bool compute(const molecule_t* mol) {
+    bool compute(const molecule_t* mol) try {
         const AtomEnvironments* envs = shared_data<AtomEnvironments>(mol);
         if (envs == nullptr) return false;
         const AcidBaseRules rules(mol, envs->atoms);
@@ -499,6 +531,8 @@ struct AcidBaseCounts {
         v[kModeratelyBasic] = rules.count_moderately_basic();
         v[kWeaklyBasic] = rules.count_weakly_basic();
         return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 
     int64_t total(std::size_t first) const { return v[first] + v[first + 1] + v[first + 2] + v[first + 3]; }

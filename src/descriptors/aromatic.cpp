@@ -22,6 +22,7 @@
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 #include "descriptors/molecule_facts.hpp"
+#include "descriptors/ring_overlaps.hpp"
 
 #include <algorithm>
 #include <array>
@@ -88,12 +89,6 @@ int pi_electrons(const atom_t& a, int heavy_degree, int total_h) {
     }
 }
 
-int shared_atoms(const RingInfo& a, const RingInfo& b) {
-    int shared = 0;
-    for (const int x : a.atoms) shared += std::count(b.atoms.begin(), b.atoms.end(), x) > 0;
-    return shared;
-}
-
 int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
     std::array<double, kAromaticCount> v{};
     const HeavyGraph* graph = shared_data<HeavyGraph>(mol);
@@ -149,17 +144,22 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
         return x;
     };
     std::vector<int> fusion_degree(static_cast<std::size_t>(num_rings), 0);
-    for (int a = 0; a < num_rings; ++a) {
-        for (int b = a + 1; b < num_rings; ++b) {
-            const int shared = shared_atoms(rings[a], rings[b]);
-            if (shared >= 2) {
-                system[find(a)] = find(b);
-                ++fusion_degree[a];
-                ++fusion_degree[b];
-            }
-            if (shared == 1) v[kTopoSpiroArom] += 1;
+    // Ring pairs sharing atoms, in (a, b) order; fused neighbours of each ring.
+    thread_local std::vector<RingOverlap> overlaps;
+    ring_overlaps(
+        num_rings, mol->num_atoms, [&rings](int r) { return std::span<const int>(rings[r].atoms); }, overlaps);
+    std::vector<std::vector<int>> fused_with(static_cast<std::size_t>(num_rings));
+    for (const RingOverlap& o : overlaps) {
+        if (o.shared >= 2) {
+            system[find(o.a)] = find(o.b);
+            ++fusion_degree[o.a];
+            ++fusion_degree[o.b];
+            fused_with[o.a].push_back(o.b);
+            fused_with[o.b].push_back(o.a);
         }
+        if (o.shared == 1) v[kTopoSpiroArom] += 1;
     }
+    for (auto& list : fused_with) std::sort(list.begin(), list.end());
     std::vector<int> rings_in(static_cast<std::size_t>(num_rings), 0), six_in(rings_in), five_in(rings_in);
     for (int r = 0; r < num_rings; ++r) {
         const int root = find(r);
@@ -181,10 +181,8 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
     for (int a = 0; a < mol->num_atoms; ++a) {
         if (atom_ring_count[a] >= 3) bridged[atom_system[a]] = 1;
     }
-    for (int a = 0; a < num_rings; ++a) {
-        for (int b = a + 1; b < num_rings; ++b) {
-            if (shared_atoms(rings[a], rings[b]) >= 3) bridged[find(a)] = 1;
-        }
+    for (const RingOverlap& o : overlaps) {
+        if (o.shared >= 3) bridged[find(o.a)] = 1;
     }
     int systems = 0, max_fused = 0;
     for (int r = 0; r < num_rings; ++r) {
@@ -208,8 +206,7 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
         if (rings_in[root] != 3 || six_in[root] != 3 || fusion_degree[mid] != 2) continue;
         // Positions in the middle ring of the atoms it shares with each neighbour.
         std::vector<std::vector<int>> fusions;
-        for (int other = 0; other < num_rings; ++other) {
-            if (other == mid || find(other) != root || shared_atoms(rings[mid], rings[other]) < 2) continue;
+        for (const int other : fused_with[mid]) {
             std::vector<int> positions;
             for (int k = 0; k < 6; ++k) {
                 const auto& o = rings[other].atoms;
@@ -352,16 +349,48 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
 
     // Mean shortest distance between aromatic systems of one fragment.
     std::vector<int> roots;
+    std::vector<int> root_position(static_cast<std::size_t>(num_rings), -1);
     for (int r = 0; r < num_rings; ++r) {
-        if (find(r) == r) roots.push_back(r);
+        if (find(r) != r) continue;
+        root_position[r] = static_cast<int>(roots.size());
+        roots.push_back(r);
+    }
+    // Through the blocks of the heavy graph (each system lies in one block):
+    // linear for systems joined by chains and small rings.
+    double distance_sum = 0.0, pairs = 0.0;
+    bool through_blocks = false;
+    if (roots.size() >= 2) {
+        const HeavyDistanceProfile* profile = shared_data<HeavyDistanceProfile>(mol);
+        if (profile == nullptr) return -1;
+        std::vector<int> set_of(static_cast<std::size_t>(n), -1);
+        for (int h = 0; h < n; ++h) {
+            const int sh = atom_system[g.atom_of_heavy[h]];
+            if (sh >= 0) set_of[h] = root_position[sh];
+        }
+        thread_local BlockDistances engine;
+        std::vector<int64_t> set_sum;
+        if (engine.set_distance_sums(csr_view(g), profile->blocks, set_of, static_cast<int>(roots.size()), set_sum)) {
+            through_blocks = true;
+            int64_t total = 0;
+            for (const int64_t x : set_sum) total += x;
+            distance_sum = static_cast<double>(total / 2);
+            // Pairs of systems in one piece.
+            std::vector<int64_t> per_piece(profile->blocks.piece_root.size(), 0);
+            std::vector<char> counted(roots.size(), 0);
+            for (int h = 0; h < n; ++h) {
+                if (set_of[h] < 0 || counted[set_of[h]]) continue;
+                counted[set_of[h]] = 1;
+                ++per_piece[profile->blocks.piece[h]];
+            }
+            for (const int64_t k : per_piece) pairs += static_cast<double>(k * (k - 1) / 2);
+        }
     }
     // One breadth-first search from all atoms of system x at once gives the
     // shortest distance from x to every atom (linear memory at any size).
-    double distance_sum = 0.0, pairs = 0.0;
     std::vector<int> from_x(static_cast<std::size_t>(n), -1);
     std::vector<int> queue(static_cast<std::size_t>(n));
     std::vector<int> best(roots.size(), -1);
-    for (std::size_t x = 0; x + 1 < roots.size(); ++x) {
+    for (std::size_t x = 0; !through_blocks && x + 1 < roots.size(); ++x) {
         std::fill(from_x.begin(), from_x.end(), -1);
         int head = 0, tail = 0;
         for (int i = 0; i < n; ++i) {
@@ -381,10 +410,11 @@ int aromatic_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
         std::fill(best.begin(), best.end(), -1);
         for (int j = 0; j < n; ++j) {
             if (from_x[j] < 0) continue;
-            for (std::size_t y = x + 1; y < roots.size(); ++y) {
-                if (atom_system[g.atom_of_heavy[j]] != roots[y]) continue;
-                if (best[y] < 0 || from_x[j] < best[y]) best[y] = from_x[j];
-            }
+            const int sj = atom_system[g.atom_of_heavy[j]];
+            if (sj < 0) continue;
+            const std::size_t y = static_cast<std::size_t>(root_position[sj]);
+            if (y <= x) continue;
+            if (best[y] < 0 || from_x[j] < best[y]) best[y] = from_x[j];
         }
         for (std::size_t y = x + 1; y < roots.size(); ++y) {
             if (best[y] >= 0) {

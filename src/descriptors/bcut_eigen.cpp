@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <set>
 
 namespace vorel::desc {
 
@@ -46,18 +47,19 @@ void build_elimination_structure(BurdenGraph& g) {
         adj[e.j].push_back(e.i);
     }
     std::vector<std::vector<int>> later(static_cast<std::size_t>(n));
-    std::vector<char> eliminated(static_cast<std::size_t>(n), 0);
     std::vector<int> position(static_cast<std::size_t>(n), -1);
     g.order.assign(static_cast<std::size_t>(n), -1);
+    // Remaining vertices by (current degree, index): the first is the one of
+    // least degree, the lowest-numbered among equals.
+    std::set<std::pair<std::size_t, int>> by_degree;
+    for (int v = 0; v < n; ++v) by_degree.insert({adj[v].size(), v});
     for (int step = 0; step < n; ++step) {
-        int best = -1;
-        for (int v = 0; v < n; ++v) {
-            if (!eliminated[v] && (best < 0 || adj[v].size() < adj[best].size())) best = v;
-        }
-        eliminated[best] = 1;
+        const int best = by_degree.begin()->second;
+        by_degree.erase(by_degree.begin());
         g.order[step] = best;
         position[best] = step;
         const std::vector<int> nbrs = adj[best];
+        for (const int a : nbrs) by_degree.erase({adj[a].size(), a});
         for (const int a : nbrs) {
             auto& list = adj[a];
             list.erase(std::find(list.begin(), list.end(), best));
@@ -72,6 +74,7 @@ void build_elimination_structure(BurdenGraph& g) {
                 }
             }
         }
+        for (const int a : nbrs) by_degree.insert({adj[a].size(), a});
         later[best] = nbrs;
     }
 

@@ -8,8 +8,13 @@
 // h its total hydrogens and d its heavy neighbours (1 when it has none). E-state: S_i = I_i + sum over the
 // other heavy atoms j it reaches of (I_i - I_j) / (d_ij + 1)^2, j in atom
 // order, with d_ij the distance in bonds through heavy atoms (one
-// breadth-first search per heavy atom). Hydrogen atoms get 0. Exact at every
-// size: O(n m) searches and n^2 pair terms, linear memory.
+// breadth-first search per heavy atom). Hydrogen atoms get 0. Up to
+// kEStateKernelMinAtoms heavy atoms (and whenever a fused block has more than
+// kEStateKernelMaxFusedBlock atoms): those O(n m) searches and n^2 pair terms.
+// Above: the same sums, atoms grouped by intrinsic state, through the blocks
+// of the heavy graph with an exponential-sum kernel, linear for trees and
+// molecules of small rings and equal to the pairwise sums to about 1e-15
+// relative (terms of equal intrinsic states stay exactly 0). Linear memory.
 #pragma once
 
 #include "descriptors/family.hpp"
@@ -18,12 +23,20 @@
 
 namespace vorel::desc {
 
+inline constexpr int kEStateKernelMinAtoms = 512;
+inline constexpr int kEStateKernelMaxFusedBlock = 256;
+
+struct HeavyGraph;
+
 struct EStateIndices {
     std::vector<double> intrinsic;  // per atom, 0 for hydrogen
     std::vector<double> value;      // per atom E-state S, 0 for hydrogen
     std::vector<int> total_h;       // per atom total hydrogens (implicit plus H neighbours)
 
     bool compute(const molecule_t* mol);
+
+private:
+    bool kernel_perturbations(const molecule_t* mol, const HeavyGraph& g, const std::vector<double>& own);
 };
 
 // The intrinsic state of one heavy atom from its element, total hydrogens and

@@ -20,6 +20,7 @@
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 #include "descriptors/molecule_facts.hpp"
+#include "descriptors/ring_overlaps.hpp"
 
 #include <algorithm>
 #include <array>
@@ -100,38 +101,121 @@ struct Scratch {
 
 // Symmetry: 1 - (distinct atom classes / heavy atoms), the classes found by
 // refining (element, heavy degree, aromatic, ring membership, total H) with
-// the sorted classes of the neighbours until they stop splitting.
+// the classes of the neighbours until they stop splitting: the coarsest
+// partition, finer than the starting one, in which atoms of one class have
+// equally many neighbours in every class. Found by splitting cells with
+// respect to one splitter cell at a time and queueing all but the largest
+// piece of a split cell (Hopcroft's rule), O(m log n) instead of one
+// whole-graph round per level of the graph's depth.
+int stable_class_count(const HeavyGraph& g, const std::vector<uint64_t>& key) {
+    const int n = g.num_heavy;
+    std::vector<int> elems(static_cast<std::size_t>(n));
+    std::iota(elems.begin(), elems.end(), 0);
+    std::sort(elems.begin(), elems.end(), [&](int a, int b) { return key[a] != key[b] ? key[a] < key[b] : a < b; });
+    std::vector<int> pos(static_cast<std::size_t>(n)), cell_of(static_cast<std::size_t>(n));
+    std::vector<int> cell_start, cell_end;
+    for (int k = 0; k < n; ++k) {
+        if (k == 0 || key[elems[k]] != key[elems[k - 1]]) {
+            if (k > 0) cell_end.push_back(k);
+            cell_start.push_back(k);
+        }
+        pos[elems[k]] = k;
+        cell_of[elems[k]] = static_cast<int>(cell_start.size()) - 1;
+    }
+    cell_end.push_back(n);
+    std::vector<int> work(cell_start.size());
+    std::iota(work.begin(), work.end(), 0);
+    std::vector<char> queued(cell_start.size(), 1);
+    std::vector<int> count(static_cast<std::size_t>(n), 0), touched, splitter, cells, members;
+    std::vector<int> cell_touched_begin;  // scratch per touched cell
+    while (!work.empty()) {
+        const int sc = work.back();
+        work.pop_back();
+        queued[sc] = 0;
+        splitter.assign(elems.begin() + cell_start[sc], elems.begin() + cell_end[sc]);
+        touched.clear();
+        for (const int v : splitter) {
+            for (const int w : g.neighbors(v)) {
+                if (count[w]++ == 0) touched.push_back(w);
+            }
+        }
+        // Touched atoms grouped by cell, each group by its count.
+        std::sort(touched.begin(), touched.end(), [&](int a, int b) {
+            return cell_of[a] != cell_of[b] ? cell_of[a] < cell_of[b] : count[a] < count[b];
+        });
+        for (std::size_t i = 0; i < touched.size();) {
+            const int c = cell_of[touched[i]];
+            std::size_t e = i;
+            while (e < touched.size() && cell_of[touched[e]] == c) ++e;
+            const int size = cell_end[c] - cell_start[c];
+            const int hit = static_cast<int>(e - i);
+            const bool one_group = hit == size && count[touched[i]] == count[touched[e - 1]];
+            if (!one_group) {
+                // Move the touched atoms to the end of the cell, in count
+                // order; the untouched ones stay in front.
+                int slot = cell_end[c];
+                for (std::size_t k = e; k-- > i;) {
+                    const int v = touched[k];
+                    --slot;
+                    const int u = elems[slot];
+                    std::swap(elems[pos[v]], elems[slot]);
+                    pos[u] = pos[v];
+                    pos[v] = slot;
+                }
+                // Pieces: [start, end - hit) untouched (may be empty), then runs of equal count.
+                struct Piece {
+                    int begin, end;
+                };
+                std::vector<Piece> pieces;
+                const int untouched_end = cell_end[c] - hit;
+                if (untouched_end > cell_start[c]) pieces.push_back({cell_start[c], untouched_end});
+                for (int k = untouched_end; k < cell_end[c];) {
+                    int m = k;
+                    while (m < cell_end[c] && count[elems[m]] == count[elems[k]]) ++m;
+                    pieces.push_back({k, m});
+                    k = m;
+                }
+                std::size_t largest = 0;
+                for (std::size_t p = 1; p < pieces.size(); ++p) {
+                    if (pieces[p].end - pieces[p].begin > pieces[largest].end - pieces[largest].begin) largest = p;
+                }
+                const bool was_queued = queued[c] != 0;
+                for (std::size_t p = 0; p < pieces.size(); ++p) {
+                    int id = c;
+                    if (p == 0) {
+                        cell_start[c] = pieces[0].begin;
+                        cell_end[c] = pieces[0].end;
+                    } else {
+                        id = static_cast<int>(cell_start.size());
+                        cell_start.push_back(pieces[p].begin);
+                        cell_end.push_back(pieces[p].end);
+                        queued.push_back(0);
+                        for (int k = pieces[p].begin; k < pieces[p].end; ++k) cell_of[elems[k]] = id;
+                    }
+                    if ((was_queued || p != largest) && !queued[id]) {
+                        queued[id] = 1;
+                        work.push_back(id);
+                    }
+                }
+            }
+            i = e;
+        }
+        for (const int w : touched) count[w] = 0;
+    }
+    return static_cast<int>(cell_start.size());
+}
+
 double symmetry_index(const molecule_t* mol, const HeavyGraph& g, Scratch& s) {
     const int n = g.num_heavy;
     if (n == 0) return 0.0;
     s.classes.resize(static_cast<std::size_t>(n));
-    s.next_classes.resize(static_cast<std::size_t>(n));
     for (int h = 0; h < n; ++h) {
         const atom_t& a = mol->atoms[g.atom_of_heavy[h]];
         s.classes[h] = (static_cast<uint64_t>(static_cast<uint32_t>(a.element)) << 32) ^
                        (static_cast<uint64_t>(g.degree[h]) << 24) ^ (static_cast<uint64_t>(a.aromatic) << 20) ^
                        (static_cast<uint64_t>(a.ring_count > 0) << 16) ^ static_cast<uint64_t>(g.total_h[h]);
     }
-    auto distinct = [](std::vector<uint64_t> v) {
-        std::sort(v.begin(), v.end());
-        return static_cast<int>(std::unique(v.begin(), v.end()) - v.begin());
-    };
-    int count = distinct(s.classes);
-    std::vector<uint64_t> around;
-    for (int round = 0; round < n; ++round) {
-        for (int h = 0; h < n; ++h) {
-            around.clear();
-            for (const int v : g.neighbors(h)) around.push_back(s.classes[v]);
-            std::sort(around.begin(), around.end());
-            uint64_t x = s.classes[h] * 0x9E3779B97F4A7C15ull;
-            for (const uint64_t c : around) x = (x ^ c) * 0x100000001B3ull + 0x7F4A7C15ull;
-            s.next_classes[h] = x;
-        }
-        const int next = distinct(s.next_classes);
-        s.classes.swap(s.next_classes);
-        if (next == count) break;
-        count = next;
-    }
+    const int count = stable_class_count(g, s.classes);
     return 1.0 - static_cast<double>(count) / n;
 }
 
@@ -185,24 +269,14 @@ int framework_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
     // Fused pairs share a bond; spiro junctions are atoms shared by two rings
     // that share nothing else.
     std::vector<char> spiro(static_cast<std::size_t>(n), 0);
-    for (int r1 = 0; r1 < num_rings; ++r1) {
-        for (int r2 = r1 + 1; r2 < num_rings; ++r2) {
-            int shared = 0, shared_atom = -1;
-            for (int i = 0; i < mol->rings[r1].size; ++i) {
-                const int a = mol->rings[r1].atoms[i];
-                for (int j = 0; j < mol->rings[r2].size; ++j) {
-                    if (mol->rings[r2].atoms[j] == a) {
-                        ++shared;
-                        shared_atom = a;
-                    }
-                }
-            }
-            if (shared >= 2) ++fused_pairs;
-            if (shared == 1 && shared_atom >= 0 && shared_atom < mol->num_atoms &&
-                g.heavy_of_atom[shared_atom] >= 0) {
-                spiro[g.heavy_of_atom[shared_atom]] = 1;
-            }
-        }
+    thread_local std::vector<RingOverlap> overlaps;
+    ring_overlaps(
+        num_rings, mol->num_atoms,
+        [mol](int r) { return std::span<const int>(mol->rings[r].atoms, static_cast<std::size_t>(mol->rings[r].size)); },
+        overlaps);
+    for (const RingOverlap& o : overlaps) {
+        if (o.shared >= 2) ++fused_pairs;
+        if (o.shared == 1 && g.heavy_of_atom[o.atom] >= 0) spiro[g.heavy_of_atom[o.atom]] = 1;
     }
     int num_systems = 0;
     std::vector<int> system_atoms(static_cast<std::size_t>(std::max(num_rings, 0)), 0);

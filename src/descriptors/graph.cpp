@@ -1,8 +1,9 @@
 // Graph statistics of the hydrogen-suppressed molecular graph: size and
 // density, degree distribution, distances and eccentricities, betweenness and
 // closeness, clustering, spectral estimates, cycles and connectivity.
-// Distances, betweenness and girth are exact at every size. All 30 values come
-// from one pass into the family's per-thread cache.
+// Distances, betweenness and girth are exact at every size: per-vertex
+// searches up to kGraphBlockMinAtoms heavy atoms, the blocks of the graph
+// above. All 30 values come from one pass into the family's per-thread cache.
 #include "descriptors/graph.hpp"
 
 #include "descriptors/families.hpp"
@@ -124,6 +125,40 @@ ExactPaths exact_paths(const HeavyGraph& g) {
     return out;
 }
 
+// The same values through the blocks of the graph (distance_blocks.hpp):
+// distance sums, eccentricities and the girth exactly as integers, the
+// betweenness from the pairs each cut vertex separates plus weighted Brandes
+// searches inside each block (closed form on a simple cycle). Linear for
+// trees and molecules of small rings. Betweenness sums may differ from the
+// per-vertex searches in the last bits, hence only for large molecules.
+ExactPaths block_paths(const molecule_t* mol, const HeavyGraph& g) {
+    const int n = g.num_heavy;
+    ExactPaths out;
+    const HeavyDistanceProfile* profile = shared_data<HeavyDistanceProfile>(mol);
+    if (profile == nullptr) throw std::bad_alloc();
+    const BlockDecomposition& t = profile->blocks;
+    thread_local BlockDistances engine;
+    engine.betweenness(csr_view(g), t, out.betweenness);
+    out.shortest_cycle = engine.girth(csr_view(g), t);
+    int max_ecc = 0, min_positive_ecc = n;
+    long long ecc_sum = 0, distance_total = 0, reached_pairs = 0;
+    for (int v = 0; v < n; ++v) {
+        const int e = profile->eccentricity[v];
+        max_ecc = std::max(max_ecc, e);
+        if (e > 0) min_positive_ecc = std::min(min_positive_ecc, e);
+        ecc_sum += e;
+        distance_total += profile->sum[v];
+        reached_pairs += t.piece_size[t.piece[v]] - 1;
+    }
+    out.diameter = max_ecc;
+    out.radius = min_positive_ecc < n ? min_positive_ecc : 0;
+    out.mean_eccentricity = static_cast<double>(ecc_sum) / n;
+    out.wiener_index = 0.5 * static_cast<double>(distance_total);
+    out.mean_path_length =
+        reached_pairs > 0 ? static_cast<double>(distance_total) / static_cast<double>(reached_pairs) : 0.0;
+    return out;
+}
+
 // Closed triplets (bonded neighbour pairs, counted once per centre) and the
 // mean local clustering coefficient.
 struct Clustering {
@@ -156,7 +191,7 @@ Clustering clustering(const HeavyGraph& g) {
 
 }  // namespace
 
-bool collect_graph_stats(const molecule_t* mol, graph_stats_t& stats) {
+bool collect_graph_stats(const molecule_t* mol, graph_stats_t& stats, GraphPathMethod method) {
     stats = graph_stats_t{};
     if (mol == nullptr) return false;
     const HeavyGraph* heavy_graph = shared_data<HeavyGraph>(mol);
@@ -201,7 +236,9 @@ bool collect_graph_stats(const molecule_t* mol, graph_stats_t& stats) {
     stats.aromatic_connectivity = aromatic / nd;
 
     stats.degree_assortativity = degree_assortativity(mol, g);
-    const ExactPaths paths = exact_paths(g);
+    const bool blocks = method == GraphPathMethod::blocks ||
+                        (method == GraphPathMethod::automatic && n > kGraphBlockMinAtoms);
+    const ExactPaths paths = blocks ? block_paths(mol, g) : exact_paths(g);
     stats.diameter = paths.diameter;
     stats.radius = paths.radius;
     stats.mean_eccentricity = paths.mean_eccentricity;

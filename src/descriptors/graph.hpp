@@ -1,9 +1,13 @@
 // Network statistics of the hydrogen-suppressed molecular graph (vertices:
 // heavy atoms; edges: bonds between two heavy atoms).
 //
-// Distances, eccentricities, the Wiener index, betweenness (Brandes), the
-// girth and the clustering coefficients are exact at every size: one
-// breadth-first search per vertex, O(n m) time and O(n) memory. Fewer than 2
+// Distances, eccentricities, the Wiener index, betweenness, the girth and the
+// clustering coefficients are exact at every size. Up to kGraphBlockMinAtoms
+// heavy atoms: one breadth-first search per vertex with Brandes' betweenness,
+// O(n m) time and O(n) memory; above, through the blocks of the graph, linear
+// for trees and molecules of small rings and O(b m_b) inside a fused block of
+// b atoms (betweenness sums may then differ from the per-vertex searches in
+// the last bits). Fewer than 2
 // heavy atoms: only the vertex count is set, with IsConnected = 1 and
 // ComponentCount = 1. Spectral values and connectivities are closed-form
 // estimates, named so in their descriptions.
@@ -51,9 +55,14 @@ struct graph_stats_t {
     double core_ratio = 0;
 };
 
+inline constexpr int kGraphBlockMinAtoms = 256;
+
+enum class GraphPathMethod { automatic, per_vertex, blocks };
+
 // Fills stats for the molecule; false for a null molecule or when memory runs
-// out.
-bool collect_graph_stats(const molecule_t* mol, graph_stats_t& stats);
+// out. The method of the path values can be forced (for tests).
+bool collect_graph_stats(const molecule_t* mol, graph_stats_t& stats,
+                         GraphPathMethod method = GraphPathMethod::automatic);
 
 // The 30 values in registration order; returns 30, or -1 on failure.
 int descriptors_compute_graph_all(const molecule_t* mol, descriptor_value_t* values);

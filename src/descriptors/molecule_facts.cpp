@@ -74,34 +74,29 @@ bool HeavyGraph::build(const molecule_t* mol) {
     return true;
 }
 
-bool HeavyEccentricities::compute(const molecule_t* mol) {
+bool HeavyDistanceProfile::compute(const molecule_t* mol) {
     try {
         const HeavyGraph* graph = shared_data<HeavyGraph>(mol);
         if (graph == nullptr) return false;
-        const int n = graph->num_heavy;
-        eccentricity.assign(static_cast<std::size_t>(n), 0);
-        piece_min.assign(static_cast<std::size_t>(n), 0);
-        std::vector<int> dist(static_cast<std::size_t>(n), -1);
-        std::vector<int> queue(static_cast<std::size_t>(n));
-        for (int source = 0; source < n; ++source) {
-            int head = 0;
-            int tail = 0;
-            int lowest = source;
-            dist[source] = 0;
-            queue[tail++] = source;
-            while (head < tail) {
-                const int u = queue[head++];
-                lowest = std::min(lowest, u);
-                for (const int v : graph->neighbors(u)) {
-                    if (dist[v] < 0) {
-                        dist[v] = dist[u] + 1;
-                        queue[tail++] = v;
-                    }
-                }
-            }
-            eccentricity[source] = dist[queue[tail - 1]];
-            piece_min[source] = lowest;
-            for (int k = 0; k < tail; ++k) dist[queue[k]] = -1;
+        const CsrView view = csr_view(*graph);
+        blocks.build(view);
+        thread_local BlockDistances engine;
+        engine.sums_and_eccentricities(view, blocks, {}, sum, eccentricity);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool HeavyEccentricities::compute(const molecule_t* mol) {
+    try {
+        const HeavyDistanceProfile* profile = shared_data<HeavyDistanceProfile>(mol);
+        if (profile == nullptr) return false;
+        const auto n = profile->eccentricity.size();
+        eccentricity.assign(profile->eccentricity.begin(), profile->eccentricity.end());
+        piece_min.resize(n);
+        for (std::size_t v = 0; v < n; ++v) {
+            piece_min[v] = profile->blocks.piece_root[static_cast<std::size_t>(profile->blocks.piece[v])];
         }
         return true;
     } catch (const std::bad_alloc&) {

@@ -2,6 +2,7 @@
 // molecule state per thread through shared_data<T>(mol).
 #pragma once
 
+#include "descriptors/distance_blocks.hpp"
 #include "descriptors/family.hpp"
 
 #include <cstdint>
@@ -39,9 +40,24 @@ private:
     bool build(const molecule_t* mol);
 };
 
+// The blocks of the heavy graph and, through them, each heavy atom's sum of
+// distances to the heavy atoms it reaches and its eccentricity (the largest
+// such distance): exact, linear for trees and molecules of small rings, with
+// one breadth-first search per atom only inside a large fused block (see
+// distance_blocks.hpp). Linear memory.
+struct HeavyDistanceProfile {
+    BlockDecomposition blocks;
+    std::vector<int64_t> sum;
+    std::vector<int> eccentricity;
+
+    bool compute(const molecule_t* mol);
+};
+
+// The heavy graph as the adjacency view of the block algorithms.
+inline CsrView csr_view(const HeavyGraph& g) { return {g.num_heavy, g.offsets.data(), g.adjacency.data()}; }
+
 // Eccentricity of every heavy atom within its connected piece of the heavy
-// graph, and the lowest heavy number of that piece: one breadth-first search
-// per heavy atom, O(n m) time and linear memory at any size.
+// graph, and the lowest heavy number of that piece (from HeavyDistanceProfile).
 struct HeavyEccentricities {
     std::vector<int> eccentricity;
     std::vector<int> piece_min;

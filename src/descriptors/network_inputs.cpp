@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <vector>
 
 namespace vorel::desc {
 
@@ -47,19 +48,18 @@ void fill_type_inputs(const AtomTypeSummary& s, std::span<double> x) {
     for (int c = 0; c < 4; ++c) x[slot++] = s.implicit_h_by_class[c];
 }
 
-bool in_five_ring_with_two_nitrogens(const molecule_t* mol, int atom_idx) {
+// Per atom: 1 when it is in a five-membered ring holding two nitrogens (one
+// pass over the rings, not one per atom asked about).
+void mark_five_rings_with_two_nitrogens(const molecule_t* mol, std::vector<char>& marked) {
+    marked.assign(static_cast<std::size_t>(std::max(mol->num_atoms, 0)), 0);
     for (int r = 0; r < mol->num_rings; ++r) {
         const ring_t& ring = mol->rings[r];
         if (ring.size != 5) continue;
-        bool member = false;
         int nitrogens = 0;
-        for (int k = 0; k < ring.size; ++k) {
-            member |= ring.atoms[k] == atom_idx;
-            nitrogens += mol->atoms[ring.atoms[k]].element == ELEM_N;
-        }
-        if (member && nitrogens == 2) return true;
+        for (int k = 0; k < ring.size; ++k) nitrogens += mol->atoms[ring.atoms[k]].element == ELEM_N;
+        if (nitrogens != 2) continue;
+        for (int k = 0; k < ring.size; ++k) marked[static_cast<std::size_t>(ring.atoms[k])] = 1;
     }
-    return false;
 }
 
 // A carbon neighbour with C=N and at least three nitrogen neighbours.
@@ -91,7 +91,7 @@ void count_oxygen(const molecule_t* mol, const atom_t& atom, ionizable_t& g) {
     }
 }
 
-void count_nitrogen(const molecule_t* mol, int idx, ionizable_t& g) {
+void count_nitrogen(const molecule_t* mol, int idx, const std::vector<char>& five_ring_two_n, ionizable_t& g) {
     const atom_t& atom = mol->atoms[idx];
     const int heavy = heavy_neighbors(mol, atom);
     if (atom.charge == 1 && heavy == 4) return;
@@ -99,7 +99,7 @@ void count_nitrogen(const molecule_t* mol, int idx, ionizable_t& g) {
     const int h = total_hydrogens(mol, atom);
     const int doubles = double_bond_count(mol, atom);
     if (atom.aromatic) {
-        if (in_five_ring_with_two_nitrogens(mol, idx)) {
+        if (five_ring_two_n[static_cast<std::size_t>(idx)] != 0) {
             ++g.n_imidazole;
         } else if (h == 0 && doubles == 0) {
             ++g.n_pyridine;
@@ -120,12 +120,14 @@ void count_nitrogen(const molecule_t* mol, int idx, ionizable_t& g) {
 
 ionizable_t detect_ionizable(const molecule_t* mol) {
     ionizable_t g;
+    std::vector<char> five_ring_two_n;
+    mark_five_rings_with_two_nitrogens(mol, five_ring_two_n);
     for (int i = 0; i < mol->num_atoms; ++i) {
         const atom_t& atom = mol->atoms[i];
         if (atom.element == ELEM_O && total_hydrogens(mol, atom) > 0) {
             count_oxygen(mol, atom, g);
         } else if (atom.element == ELEM_N && atom.num_neighbors > 0) {
-            count_nitrogen(mol, i, g);
+            count_nitrogen(mol, i, five_ring_two_n, g);
         }
     }
     return g;

@@ -16,6 +16,7 @@
 #include "descriptors/families.hpp"
 #include "descriptors/family.hpp"
 #include "descriptors/molecule_facts.hpp"
+#include "descriptors/ring_overlaps.hpp"
 #include "vorel/stereo.h"
 
 #include <algorithm>
@@ -235,19 +236,15 @@ struct PharmacophoreFacts {
                 ++aliphatic_rings;
             }
             if (ring.size >= 12) ++macrocycles;
-            for (int s = r + 1; s < rings; ++s) {
-                int shared = 0, atom = -1;
-                for (int i = 0; i < ring.size; ++i) {
-                    for (int j = 0; j < mol->rings[s].size; ++j) {
-                        if (ring.atoms[i] == mol->rings[s].atoms[j]) {
-                            ++shared;
-                            atom = ring.atoms[i];
-                        }
-                    }
-                }
-                if (shared >= 2) ++fused_pairs;
-                if (shared == 1 && atom >= 0) ++spiro;
-            }
+        }
+        thread_local std::vector<RingOverlap> overlaps;
+        ring_overlaps(
+            rings, mol->num_atoms,
+            [mol](int r) { return std::span<const int>(mol->rings[r].atoms, static_cast<std::size_t>(mol->rings[r].size)); },
+            overlaps);
+        for (const RingOverlap& o : overlaps) {
+            if (o.shared >= 2) ++fused_pairs;
+            if (o.shared == 1) ++spiro;
         }
         return true;
     }

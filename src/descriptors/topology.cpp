@@ -2,8 +2,9 @@
 // polarity and ring-topology ratios of the hydrogen-suppressed graph. All 28
 // values are computed together once per molecule state and served from there.
 //
-// Every value is exact at every size: the distance-based ones take one
-// breadth-first search per heavy atom (O(n m) time, O(n) memory).
+// Every value is exact at every size: distances come through the blocks of
+// the heavy graph (HeavyDistanceProfile), linear for trees and molecules of
+// small rings, O(b m_b) inside a fused block of b atoms.
 #include "descriptors/families.hpp"
 #include "descriptors/network_inputs.hpp"
 #include "descriptors/topology_data.hpp"
@@ -40,7 +41,10 @@ struct TopologyValues {
     std::vector<int> queue;
     std::vector<int> dist;
     std::vector<int> group;
-    std::vector<int> chargeable;
+    std::vector<int64_t> chargeable, weighted;
+    std::vector<int> sub_offsets, sub_adjacency, sub_ecc;
+    BlockDecomposition sub_blocks;
+    BlockDistances engine;
 
     void set(Slot s, double x) { v[s].d = x; }
     void set_int(Slot s, int64_t x) { v[s].i = x; }
@@ -204,30 +208,49 @@ struct TopologyValues {
         }
         set(kTwoHop, ratio(static_cast<double>(reach), n));
 
-        chargeable.clear();
+        // Distances between chargeable atoms: half the sum, over chargeable
+        // atoms, of their distances to the chargeable atoms (weight 1) they reach.
+        const HeavyDistanceProfile* profile = shared_data<HeavyDistanceProfile>(mol);
+        if (profile == nullptr) throw std::bad_alloc();
+        const CsrView view = csr_view(g);
+        chargeable.assign(static_cast<std::size_t>(n), 0);
+        int num_chargeable = 0;
         for (int h = 0; h < n; ++h) {
-            if (is_ionizable(mol->atoms[g.atom_of_heavy[h]], g.total_h[h])) chargeable.push_back(h);
+            if (!is_ionizable(mol->atoms[g.atom_of_heavy[h]], g.total_h[h])) continue;
+            chargeable[h] = 1;
+            ++num_chargeable;
         }
-        const int num_chargeable = static_cast<int>(chargeable.size());
         int64_t path_sum = 0;
         if (num_chargeable >= 2) {
-            for (int i = 0; i + 1 < num_chargeable; ++i) {
-                const int count = search(g, chargeable[i], [](int) { return true; });
-                for (int j = i + 1; j < num_chargeable; ++j) {
-                    if (dist[chargeable[j]] > 0) path_sum += dist[chargeable[j]];
-                }
-                reset_search(count);
-            }
+            engine.sums(view, profile->blocks, chargeable, weighted);
+            for (int h = 0; h < n; ++h) path_sum += chargeable[h] * weighted[h];
+            path_sum /= 2;
         }
         set_int(kChargeablePathSum, path_sum);
 
+        // Longest lipophilic chain: the largest eccentricity of a terminal
+        // hydrophobic atom in the graph of the hydrophobic atoms alone.
         auto hydrophobic = [&](int h) { return is_hydrophobic(mol->atoms[g.atom_of_heavy[h]].element); };
+        bool any_terminal = false;
+        for (int h = 0; h < n && !any_terminal; ++h) any_terminal = g.degree[h] == 1 && hydrophobic(h);
         int longest = 0;
-        for (int h = 0; h < n; ++h) {
-            if (g.degree[h] != 1 || !hydrophobic(h)) continue;
-            const int count = search(g, h, hydrophobic);
-            longest = std::max(longest, dist[queue[count - 1]]);
-            reset_search(count);
+        if (any_terminal) {
+            sub_offsets.assign(1, 0);
+            sub_adjacency.clear();
+            for (int h = 0; h < n; ++h) {
+                if (hydrophobic(h)) {
+                    for (const int w : g.neighbors(h)) {
+                        if (hydrophobic(w)) sub_adjacency.push_back(w);
+                    }
+                }
+                sub_offsets.push_back(static_cast<int>(sub_adjacency.size()));
+            }
+            const CsrView sub{n, sub_offsets.data(), sub_adjacency.data()};
+            sub_blocks.build(sub);
+            engine.eccentricities(sub, sub_blocks, sub_ecc);
+            for (int h = 0; h < n; ++h) {
+                if (g.degree[h] == 1 && hydrophobic(h)) longest = std::max(longest, sub_ecc[h]);
+            }
         }
         set_int(kLipophilicChain, longest);
 

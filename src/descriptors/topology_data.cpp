@@ -2,6 +2,7 @@
 
 #include "descriptors/periodic_table.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -15,35 +16,11 @@ double term(double product) { return product != 0.0 ? 1.0 / std::sqrt(product) :
 
 bool HeavyDistanceSums::compute(const molecule_t* mol) {
     try {
-        const HeavyGraph* g = shared_data<HeavyGraph>(mol);
-        if (g == nullptr) return false;
-        const int n = g->num_heavy;
-        sum.assign(static_cast<std::size_t>(n), 0);
+        const HeavyDistanceProfile* profile = shared_data<HeavyDistanceProfile>(mol);
+        if (profile == nullptr) return false;
+        sum.assign(profile->sum.begin(), profile->sum.end());
         max_distance = 0;
-        thread_local std::vector<int> dist;
-        thread_local std::vector<int> queue;
-        dist.assign(static_cast<std::size_t>(n), -1);
-        queue.resize(static_cast<std::size_t>(n));
-        for (int source = 0; source < n; ++source) {
-            int head = 0;
-            int tail = 0;
-            int64_t total = 0;
-            dist[source] = 0;
-            queue[tail++] = source;
-            while (head < tail) {
-                const int u = queue[head++];
-                total += dist[u];
-                for (const int v : g->neighbors(u)) {
-                    if (dist[v] < 0) {
-                        dist[v] = dist[u] + 1;
-                        queue[tail++] = v;
-                    }
-                }
-            }
-            if (tail > 0 && dist[queue[tail - 1]] > max_distance) max_distance = dist[queue[tail - 1]];
-            sum[source] = total;
-            for (int k = 0; k < tail; ++k) dist[queue[k]] = -1;
-        }
+        for (const int e : profile->eccentricity) max_distance = std::max(max_distance, e);
         return true;
     } catch (const std::bad_alloc&) {
         return false;

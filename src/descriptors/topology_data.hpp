@@ -10,10 +10,10 @@
 
 namespace vorel::desc {
 
-// Distance sums over the hydrogen-suppressed graph: one breadth-first search
-// per heavy atom with linear memory (no n x n table), so any molecule size
-// fits. sum[a] adds the distances from heavy atom a to every heavy atom it
-// reaches; max_distance is the largest distance found.
+// Distance sums over the hydrogen-suppressed graph, through its blocks
+// (HeavyDistanceProfile): linear memory, no n x n table. sum[a] adds the
+// distances from heavy atom a to every heavy atom it reaches; max_distance is
+// the largest distance found.
 struct HeavyDistanceSums {
     std::vector<int64_t> sum;
     int max_distance = 0;

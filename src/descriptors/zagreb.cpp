@@ -1,7 +1,8 @@
 // The Zagreb family: 24 degree- and distance-based indices of the
 // hydrogen-suppressed graph, computed together into the per-thread family
-// cache. Distance sums come from one breadth-first search per heavy atom
-// (linear memory), so the family has no size limit.
+// cache. Distance sums come through the blocks of the heavy graph
+// (HeavyDistanceProfile: linear memory and, for trees and molecules of small
+// rings, linear time), so the family has no size limit.
 #include "descriptors/families.hpp"
 #include "descriptors/topology_data.hpp"
 
