@@ -266,7 +266,7 @@ VOREL_API vorel_status_t canon_break_ties(canon_context_t* ctx) try {
         if (stereo) vorel::append_stereo_certificate(mol, double_bonds, cert);
     };
     std::vector<int> order;
-    vorel::complete_canonical_order(mol, partition, certify, kMaxCandidateOrderings, order);
+    vorel::complete_canonical_order(mol, partition, certify, kMaxCandidateOrderings, order, stereo ? &double_bonds : nullptr);
     for (size_t pos = 0; pos < order.size(); ++pos) mol->atoms[order[pos]].canon_rank = static_cast<int>(pos);
     for (int i = 0; i < ctx->num_atoms && i < mol->num_atoms; ++i) ctx->ranks[i] = mol->atoms[i].canon_rank;
     return VOREL_OK;

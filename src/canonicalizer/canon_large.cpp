@@ -18,10 +18,12 @@
 #include "canonicalizer/canon_large.hpp"
 
 #include "canonicalizer/canon_search.hpp"
+#include "canonicalizer/canon_stereo_keys.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <queue>
 #include <utility>
 #include <vector>
@@ -35,14 +37,18 @@ int64_t bond_weight(const molecule_t* mol, int bond_idx) { return int64_t{1} << 
 
 class SplitterRefiner {
 public:
-    SplitterRefiner(const molecule_t* mol, OrderedPartition& p)
-        : mol_(mol), p_(p), pos_of_(p.order.size()), count_(p.order.size(), 0), queued_(p.order.size() + 1, 0) {
-        reload();
+    // With `stereo`, cells are also split by the stereo keys whenever the
+    // partition is equitable.
+    SplitterRefiner(const molecule_t* mol, OrderedPartition& p, StereoKeys* stereo = nullptr)
+        : mol_(mol), p_(p), stereo_(stereo != nullptr && !stereo->empty() ? stereo : nullptr),
+          pos_of_(p.order.size()), count_(p.order.size(), 0), queued_(p.order.size() + 1, 0) {
+        for (size_t pos = 0; pos < p_.order.size(); ++pos) pos_of_[p_.order[pos]] = static_cast<int>(pos);
     }
 
     // Takes up the partition again after it was replaced by a saved copy.
     void reload() {
         for (size_t pos = 0; pos < p_.order.size(); ++pos) pos_of_[p_.order[pos]] = static_cast<int>(pos);
+        if (stereo_ != nullptr) stereo_->reset();
     }
 
     // Queues every cell, so that the partition becomes equitable.
@@ -52,11 +58,14 @@ public:
     }
 
     void refine() {
-        while (!queue_.empty()) {
-            const int w = queue_.top();
-            queue_.pop();
-            queued_[w] = 0;
-            split_by(w);
+        for (;;) {
+            while (!queue_.empty()) {
+                const int w = queue_.top();
+                queue_.pop();
+                queued_[w] = 0;
+                split_by(w);
+            }
+            if (stereo_ == nullptr || !split_by_stereo()) return;
         }
     }
 
@@ -101,8 +110,23 @@ private:
                 count_[y] += bond_weight(mol_, atom.neighbor_bonds[j]);
             }
         }
-        // Grouped by cell, each group by increasing count; the cells are
-        // read before any of them splits.
+        split_touched();
+    }
+
+    // Splits tied cells by the stereo keys of their members; tells whether
+    // any cell split.
+    bool split_by_stereo() {
+        touched_.clear();
+        stereo_->collect(p_, count_, touched_);
+        if (touched_.empty()) return false;
+        split_touched();
+        return !queue_.empty();
+    }
+
+    // Splits the cells of the touched atoms by their counts and clears the
+    // counts. Grouped by cell, each group by increasing count; the cells are
+    // read before any of them splits.
+    void split_touched() {
         std::sort(touched_.begin(), touched_.end(), [this](int l, int r) {
             if (p_.cell_of[l] != p_.cell_of[r]) return p_.cell_of[l] < p_.cell_of[r];
             if (count_[l] != count_[r]) return count_[l] < count_[r];
@@ -150,6 +174,7 @@ private:
 
     const molecule_t* mol_;
     OrderedPartition& p_;
+    StereoKeys* stereo_;
     std::vector<int> pos_of_;
     std::vector<int64_t> count_;
     std::vector<char> queued_;
@@ -168,16 +193,18 @@ int first_tied_cell_from(const OrderedPartition& p, int from) {
 
 // Individualises the first member of every tied cell in turn. Where the tied
 // atoms are symmetric, which member is taken does not change the text.
-std::vector<int> first_path(const molecule_t* mol, OrderedPartition p) {
-    SplitterRefiner refiner(mol, p);
+std::vector<int> first_path(const molecule_t* mol, OrderedPartition p, StereoKeys* stereo) {
+    if (stereo != nullptr) stereo->reset();
+    SplitterRefiner refiner(mol, p, stereo);
     for (int s = first_tied_cell_from(p, 0); s >= 0; s = first_tied_cell_from(p, s)) refiner.individualize(p.order[s]);
     return std::move(p.order);
 }
 
 // Fewest orderings the search would compare, counted along the first path
 // up to `cap`: every candidate of every tied cell met leads to at least one.
-long long leaves_at_least(const molecule_t* mol, OrderedPartition p, long long cap) {
-    SplitterRefiner refiner(mol, p);
+long long leaves_at_least(const molecule_t* mol, OrderedPartition p, long long cap, StereoKeys* stereo) {
+    if (stereo != nullptr) stereo->reset();
+    SplitterRefiner refiner(mol, p, stereo);
     long long leaves = 1;
     for (int s = first_tied_cell_from(p, 0); s >= 0 && leaves <= cap; s = first_tied_cell_from(p, s)) {
         leaves += static_cast<long long>(search_candidates(mol, p, s).size()) - 1;
@@ -191,8 +218,8 @@ long long leaves_at_least(const molecule_t* mol, OrderedPartition p, long long c
 // orderings, so at most that many partitions are ever saved.
 class LargeSearch {
 public:
-    LargeSearch(const molecule_t* mol, const LeafCertificate& certify, int max_leaves)
-        : mol_(mol), certify_(certify), max_leaves_(max_leaves) {}
+    LargeSearch(const molecule_t* mol, const LeafCertificate& certify, int max_leaves, StereoKeys* stereo)
+        : mol_(mol), certify_(certify), max_leaves_(max_leaves), stereo_(stereo) {}
 
     std::vector<int> run(const OrderedPartition& start) {
         struct Frame {
@@ -202,7 +229,8 @@ public:
         };
         std::vector<Frame> stack;
         OrderedPartition p = start;
-        SplitterRefiner refiner(mol_, p);
+        if (stereo_ != nullptr) stereo_->reset();
+        SplitterRefiner refiner(mol_, p, stereo_);
         int s = first_tied_cell_from(p, 0);
         for (;;) {
             if (s >= 0) {
@@ -242,6 +270,7 @@ private:
     const molecule_t* mol_;
     const LeafCertificate& certify_;
     int max_leaves_;
+    StereoKeys* stereo_;
     int leaves_ = 0;
     std::vector<int64_t> certificate_, best_certificate_;
     std::vector<int> best_order_;
@@ -257,17 +286,26 @@ void refine_large_partition(const molecule_t* mol, OrderedPartition& p) {
 }
 
 void complete_large_canonical_order(const molecule_t* mol, OrderedPartition& p, const LeafCertificate& certify,
-                                    int max_leaves, std::vector<int>& order_out) {
+                                    int max_leaves, std::vector<int>& order_out,
+                                    const std::vector<DoubleBondConfig>* stereo) {
+    std::optional<StereoKeys> keys;
+    if (stereo != nullptr) {
+        keys.emplace(mol, *stereo);
+        // Stereo splits what the graph alone leaves tied.
+        SplitterRefiner refiner(mol, p, &*keys);
+        refiner.refine();
+    }
+    StereoKeys* k = keys ? &*keys : nullptr;
     if (first_tied_cell_from(p, 0) < 0) {
         order_out = p.order;
         return;
     }
-    if (leaves_at_least(mol, p, max_leaves) > max_leaves) {
-        order_out = first_path(mol, p);
+    if (leaves_at_least(mol, p, max_leaves, k) > max_leaves) {
+        order_out = first_path(mol, p, k);
         return;
     }
-    order_out = LargeSearch(mol, certify, max_leaves).run(p);
-    if (order_out.empty()) order_out = first_path(mol, p);
+    order_out = LargeSearch(mol, certify, max_leaves, k).run(p);
+    if (order_out.empty()) order_out = first_path(mol, p, k);
 }
 
 }  // namespace vorel

@@ -12,6 +12,7 @@ void refine_large_partition(const molecule_t* mol, OrderedPartition& partition);
 
 // As complete_canonical_order, with the large-molecule refinement.
 void complete_large_canonical_order(const molecule_t* mol, OrderedPartition& partition, const LeafCertificate& certify,
-                                    int max_leaves, std::vector<int>& order_out);
+                                    int max_leaves, std::vector<int>& order_out,
+                                    const std::vector<DoubleBondConfig>* stereo);
 
 }  // namespace vorel

@@ -433,9 +433,9 @@ void append_graph_certificate(const molecule_t* mol, std::span<const int> order,
 }
 
 void complete_canonical_order(const molecule_t* mol, OrderedPartition& p, const LeafCertificate& certify, int max_leaves,
-                              std::vector<int>& order_out) {
+                              std::vector<int>& order_out, const std::vector<DoubleBondConfig>* stereo) {
     if (mol->num_atoms > kLargeMoleculeAtoms) {
-        complete_large_canonical_order(mol, p, certify, std::min(max_leaves, kLargeMaxLeaves), order_out);
+        complete_large_canonical_order(mol, p, certify, std::min(max_leaves, kLargeMaxLeaves), order_out, stereo);
         return;
     }
     if (first_tied_cell(p) < 0) {

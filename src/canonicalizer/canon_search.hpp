@@ -10,6 +10,7 @@
 // the same whatever the input order.
 #pragma once
 
+#include "canonicalizer/canon_stereo.hpp"
 #include "vorel/molecule.h"
 
 #include <cstdint>
@@ -68,8 +69,11 @@ std::vector<int> search_candidates(const molecule_t* mol, const OrderedPartition
 // Completes the partition into a canonical atom order: directly when no ties
 // remain, otherwise by the smallest certificate among the candidate orderings
 // (searching at most `max_leaves` orderings; beyond that, the first candidate
-// of every tied cell is taken).
+// of every tied cell is taken). With `stereo` (the configured double bonds;
+// the marked centres are read from the atoms), large molecules also split
+// tied cells by stereo before any ordering is compared.
 void complete_canonical_order(const molecule_t* mol, OrderedPartition& partition, const LeafCertificate& certify,
-                              int max_leaves, std::vector<int>& order_out);
+                              int max_leaves, std::vector<int>& order_out,
+                              const std::vector<DoubleBondConfig>* stereo = nullptr);
 
 }  // namespace vorel

@@ -128,6 +128,10 @@ TEST(LargeInput, RandomSpellingsOfLargeMoleculesGiveOneText) {
         {"amide homopolymer", concat({"N", repeat("c1ccc(cc1)C(=O)N", 150), "C"})},
         {"ladder", concat({"C1C2", repeat("C3C(C1)C1C3C2C2", 150), "C1C2"})},
         {"two macrocycles", concat({"C1", repeat("C", 700), "C1.C1", repeat("C", 705), "C1"})},
+        // Each ring's two stereocentres are mirror images: only their stereo
+        // tells which ring carbon comes first.
+        {"meso rings", concat({"O", repeat("CC(N1C[C@@H](C)O[C@@H](C)C1)", 120), "C"})},
+        {"meso alkenes", concat({"O", repeat("CC(C(/C=C/C)/C=C\\C)", 120), "C"})},
     };
     std::mt19937 rng(11);
     for (const auto& [name, smiles] : molecules) {
