@@ -311,6 +311,15 @@ std::vector<uint64_t> component_keys(const molecule_t* mol) {
     return out;
 }
 
+bool has_stereo(const molecule_t* mol, const std::vector<DoubleBondConfig>* stereo) {
+    if (stereo == nullptr) return false;
+    if (!stereo->empty()) return true;
+    for (int a = 0; a < mol->num_atoms; ++a) {
+        if (mol->atoms[a].chirality != CHIRALITY_NONE) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int search_bond_class(const molecule_t* mol, int bond_idx) {
@@ -451,11 +460,22 @@ void complete_canonical_order(const molecule_t* mol, OrderedPartition& p, const 
             refine_partition(mol, p);
             first = follow_first_path(mol, p, max_leaves);
         }
+        // The first path is canonical only where tied atoms are symmetric;
+        // stereo can make mirror-image atoms differ, and the large-molecule
+        // search splits cells by stereo first.
+        if (has_stereo(mol, stereo)) {
+            complete_large_canonical_order(mol, p, certify, kLargeMaxLeaves, order_out, stereo);
+            return;
+        }
         order_out = std::move(first.order);
         return;
     }
     Search search(mol, certify, max_leaves);
     search.run(p);
+    if (search.exceeded && has_stereo(mol, stereo)) {
+        complete_large_canonical_order(mol, p, certify, kLargeMaxLeaves, order_out, stereo);
+        return;
+    }
     order_out = search.exceeded ? std::move(first.order) : std::move(search.best_order);
 }
 

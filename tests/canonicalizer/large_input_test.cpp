@@ -144,6 +144,23 @@ TEST(LargeInput, RandomSpellingsOfLargeMoleculesGiveOneText) {
     }
 }
 
+// Below the large-molecule size, with more tied orderings than are
+// compared: mirror-image centres and E/Z-different branches still give one
+// text.
+TEST(LargeInput, StereoSettlesTiesBeyondTheOrderingsCompared) {
+    const std::vector<std::string> molecules = {
+        concat({"O", repeat("CC(N1C[C@@H](C)O[C@@H](C)C1)", 40), "C"}),
+        concat({"O", repeat("CC(C(/C=C/C)/C=C\\C)", 40), "C"}),
+    };
+    std::mt19937 rng(5);
+    for (const std::string& smiles : molecules) {
+        vorel_test::MoleculePtr mol(smiles_to_molecule(smiles.c_str(), nullptr, 0));
+        ASSERT_TRUE(mol);
+        const std::string expected = vorel_test::canonical(smiles);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(vorel_test::canonical(vorel_test::random_smiles(mol.get(), rng)), expected);
+    }
+}
+
 // Rings of 60 and 72 atoms look alike atom by atom; with more tied
 // orderings than are compared, the order still may not depend on which ring
 // is written first.
