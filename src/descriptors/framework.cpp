@@ -270,10 +270,7 @@ int framework_batch_impl(const molecule_t* mol, descriptor_value_t* out) {
     // that share nothing else.
     std::vector<char> spiro(static_cast<std::size_t>(n), 0);
     thread_local std::vector<RingOverlap> overlaps;
-    ring_overlaps(
-        num_rings, mol->num_atoms,
-        [mol](int r) { return std::span<const int>(mol->rings[r].atoms, static_cast<std::size_t>(mol->rings[r].size)); },
-        overlaps);
+    stored_ring_overlaps(mol, num_rings, overlaps);
     for (const RingOverlap& o : overlaps) {
         if (o.shared >= 2) ++fused_pairs;
         if (o.shared == 1 && g.heavy_of_atom[o.atom] >= 0) spiro[g.heavy_of_atom[o.atom]] = 1;

@@ -56,6 +56,18 @@ struct ExactPaths {
     int shortest_cycle = 0;  // 0 when the graph has no cycle
 };
 
+// Diameter, radius, mean eccentricity, Wiener index and mean path length
+// from the eccentricities and distance sums of the n heavy atoms.
+void set_distance_summary(ExactPaths& out, int n, int max_ecc, int min_positive_ecc, long long ecc_sum,
+                          long long distance_total, long long reached_pairs) {
+    out.diameter = max_ecc;
+    out.radius = min_positive_ecc < n ? min_positive_ecc : 0;
+    out.mean_eccentricity = static_cast<double>(ecc_sum) / n;
+    out.wiener_index = 0.5 * static_cast<double>(distance_total);
+    out.mean_path_length =
+        reached_pairs > 0 ? static_cast<double>(distance_total) / static_cast<double>(reached_pairs) : 0.0;
+}
+
 // One breadth-first search per vertex over the adjacency lists, O(n m) time
 // and O(n) memory at any size: eccentricities and distance sums, Brandes'
 // betweenness (shortest-path counts forward, dependencies accumulated from the
@@ -115,12 +127,7 @@ ExactPaths exact_paths(const HeavyGraph& g) {
         for (int k = 0; k < tail; ++k) dist[order[k]] = -1;
     }
     for (double& b : out.betweenness) b *= 0.5;  // each pair was counted in both directions
-    out.diameter = max_ecc;
-    out.radius = min_positive_ecc < n ? min_positive_ecc : 0;
-    out.mean_eccentricity = static_cast<double>(ecc_sum) / n;
-    out.wiener_index = 0.5 * static_cast<double>(distance_total);
-    out.mean_path_length =
-        reached_pairs > 0 ? static_cast<double>(distance_total) / static_cast<double>(reached_pairs) : 0.0;
+    set_distance_summary(out, n, max_ecc, min_positive_ecc, ecc_sum, distance_total, reached_pairs);
     out.shortest_cycle = shortest_cycle <= n ? shortest_cycle : 0;
     return out;
 }
@@ -150,12 +157,7 @@ ExactPaths block_paths(const molecule_t* mol, const HeavyGraph& g) {
         distance_total += profile->sum[v];
         reached_pairs += t.piece_size[t.piece[v]] - 1;
     }
-    out.diameter = max_ecc;
-    out.radius = min_positive_ecc < n ? min_positive_ecc : 0;
-    out.mean_eccentricity = static_cast<double>(ecc_sum) / n;
-    out.wiener_index = 0.5 * static_cast<double>(distance_total);
-    out.mean_path_length =
-        reached_pairs > 0 ? static_cast<double>(distance_total) / static_cast<double>(reached_pairs) : 0.0;
+    set_distance_summary(out, n, max_ecc, min_positive_ecc, ecc_sum, distance_total, reached_pairs);
     return out;
 }
 

@@ -238,10 +238,7 @@ struct PharmacophoreFacts {
             if (ring.size >= 12) ++macrocycles;
         }
         thread_local std::vector<RingOverlap> overlaps;
-        ring_overlaps(
-            rings, mol->num_atoms,
-            [mol](int r) { return std::span<const int>(mol->rings[r].atoms, static_cast<std::size_t>(mol->rings[r].size)); },
-            overlaps);
+        stored_ring_overlaps(mol, rings, overlaps);
         for (const RingOverlap& o : overlaps) {
             if (o.shared >= 2) ++fused_pairs;
             if (o.shared == 1) ++spiro;

@@ -4,6 +4,8 @@
 // hold it), where the all-pairs comparison costs rings^2 x size^2.
 #pragma once
 
+#include "vorel/molecule.h"
+
 #include <algorithm>
 #include <span>
 #include <vector>
@@ -57,6 +59,14 @@ void ring_overlaps(int num_rings, int num_atoms, AtomsOf&& atoms_of, std::vector
         out.push_back({hits[k].a, hits[k].b, static_cast<int>(e - k), hits[e - 1].atom});
         k = e;
     }
+}
+
+// The same over the first num_rings stored rings of the molecule.
+inline void stored_ring_overlaps(const molecule_t* mol, int num_rings, std::vector<RingOverlap>& out) {
+    ring_overlaps(
+        num_rings, mol->num_atoms,
+        [mol](int r) { return std::span<const int>(mol->rings[r].atoms, static_cast<std::size_t>(mol->rings[r].size)); },
+        out);
 }
 
 }  // namespace vorel::desc
