@@ -215,7 +215,7 @@ VOREL_API vorel_status_t canon_calc_invariants(canon_context_t* ctx) try {
     std::vector<int> stored(static_cast<size_t>(mol->num_atoms));
     std::vector<int> membership(static_cast<size_t>(mol->num_atoms));
     for (int i = 0; i < mol->num_atoms; ++i) stored[i] = mol->atoms[i].ring_count;
-    if (vorel::ring_membership_counts(mol, membership) == VOREL_OK) {
+    if (vorel::ring_membership_counts(mol, membership) >= 0) {
         for (int i = 0; i < mol->num_atoms; ++i) mol->atoms[i].ring_count = membership[i];
     }
     const vorel_status_t st = invariant_calc_initial(mol);

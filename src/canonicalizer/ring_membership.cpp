@@ -37,9 +37,9 @@
 //    cycles are counted from numbers of shortest paths, not listed.
 //
 // The vertex order only decides which family a cycle falls in, never whether
-// it is counted, so the result does not depend on atom or bond order. The
-// one exception is giving up on the work or memory caps, which only very
-// large, densely bridged systems reach.
+// it is counted, so the result does not depend on atom or bond order. A block
+// too large to count within the work or memory caps (only very large,
+// densely bridged systems) counts one ring per atom instead.
 #include "canonicalizer/ring_membership.hpp"
 
 #include <algorithm>
@@ -99,9 +99,11 @@ public:
         n_ = mol->num_atoms;
         work_ = 0;
         cycles_ = 0;
+        gave_up_ = false;
         std::fill_n(counts.begin(), n_, 0);
         build_graph();
-        return find_blocks(counts);
+        find_blocks(counts);
+        return gave_up_ ? Outcome::kGiveUp : Outcome::kDone;
     }
 
     // Releases storage left large by a big molecule.
@@ -257,13 +259,22 @@ private:
                 for (int atom : block_atoms_) ++counts[atom];
             }
         } else {
+            // Each block has the whole budget, so whether one is counted
+            // does not depend on the blocks met before it.
+            work_ = 0;
+            cycles_ = 0;
             outcome = relevant_cycles(first, nb, eb, rank);
             if (outcome == Outcome::kDone) {
                 for (int v = 0; v < nb; ++v) counts[block_atoms_[v]] += local_count_[v];
+            } else {
+                // Too large to count: every atom of the block counts as in
+                // one ring, the same whatever the atom order.
+                for (int atom : block_atoms_) ++counts[atom];
+                gave_up_ = true;
+                outcome = Outcome::kDone;
             }
         }
         for (int atom : block_atoms_) local_of_[atom] = -1;
-        work_ += static_cast<std::uint64_t>(eb);
         return outcome;
     }
 
@@ -605,6 +616,7 @@ private:
     int n_ = 0;
     std::uint64_t work_ = 0;
     int cycles_ = 0;
+    bool gave_up_ = false;  // some block was too large to count
 
     std::vector<int> adj_start_;
     std::vector<Adjacent> adj_;
@@ -646,24 +658,6 @@ private:
 
 thread_local Counter tl_counter;
 
-// The ring finder's counts, from a copy of the molecule when its rings are
-// not computed.
-vorel_status_t ring_finder_counts(const molecule_t* mol, std::span<int> counts) {
-    const int n = mol->num_atoms;
-    if (mol->rings_computed) {
-        for (int i = 0; i < n; ++i) counts[i] = mol->atoms[i].ring_count;
-        return vorel::kRingMembershipFallback;
-    }
-    molecule_t* copy = molecule_clone(mol);
-    if (copy == nullptr) return VOREL_ERROR_MEMORY;
-    const vorel_status_t status = ring_finder_sssr(copy);
-    if (status == VOREL_OK) {
-        for (int i = 0; i < n && i < copy->num_atoms; ++i) counts[i] = copy->atoms[i].ring_count;
-    }
-    molecule_free(copy);
-    return status == VOREL_OK ? vorel::kRingMembershipFallback : status;
-}
-
 }  // namespace
 
 namespace vorel {
@@ -681,7 +675,7 @@ vorel_status_t ring_membership_counts(const molecule_t* mol, std::span<int> coun
         Counter& counter = tl_counter;
         const Outcome outcome = counter.run(mol, out);
         counter.trim();
-        if (outcome == Outcome::kGiveUp) status = ring_finder_counts(mol, out);
+        if (outcome == Outcome::kGiveUp) status = vorel::kRingMembershipFallback;
     } catch (...) {
         tl_counter.trim();
         status = VOREL_ERROR_MEMORY;

@@ -17,31 +17,31 @@
 
 namespace vorel {
 
-// Returned by ring_membership_counts when the exact count was given up, and
-// the counts are instead the ring finder's ring_count of every atom (which
-// may depend on atom order). That happens when the molecule has more than
-// kRingMembershipMaxCycles relevant cycles (decided the same way for every
-// atom order), or when the search would take more than a fixed amount of
-// work or memory (some hundred milliseconds or 32 MB; only large, densely
-// bridged systems such as random cubic graphs of thousands of atoms get
-// there, never drug-like molecules, fullerenes or nanotubes). A positive
-// value: this is not a failure, the counts are set.
+// Returned by ring_membership_counts when some block (biconnected component)
+// was too large to count exactly: every atom of such a block then counts as in
+// one ring, on top of its exact counts from the other blocks, so the counts
+// still do not depend on atom order. A block is given up when it has more
+// than kRingMembershipMaxCycles relevant cycles, or when its search would
+// take more than a fixed amount of work or memory (some hundred milliseconds
+// or 32 MB; only large, densely bridged systems such as random cubic graphs
+// or square grids of thousands of atoms get there, never drug-like
+// molecules, fullerenes or nanotubes). A positive value: this is not a
+// failure, the counts are set.
 inline constexpr vorel_status_t kRingMembershipFallback = static_cast<vorel_status_t>(1);
 
-// The most relevant cycles counted before falling back.
+// The most relevant cycles of one block counted before giving it up.
 inline constexpr int kRingMembershipMaxCycles = 100000;
 
 // Fills counts[i], for every atom i < mol->num_atoms, with the number of
 // relevant cycles of at most RING_MAX_SIZE atoms that contain atom i (longer
 // cycles do not fit a ring record and are ignored, as the ring finder ignores
 // them). Entries from num_atoms on are left alone. The molecule is not
-// changed and its stored rings are not read, except on the fallback path.
+// changed and its stored rings are not read.
 //
 // Results:
 //  - VOREL_OK: the counts are exact and the same for every atom and bond
 //    order of the same molecule;
-//  - kRingMembershipFallback: see above; when the molecule's rings are not
-//    computed (rings_computed false) the ring finder is run on a copy;
+//  - kRingMembershipFallback: see above;
 //  - VOREL_ERROR_INVALID_INPUT: null molecule, negative atom or bond count,
 //    null arrays, or counts shorter than num_atoms (nothing is written);
 //  - VOREL_ERROR_MEMORY: an allocation failed (the counts are all 0).

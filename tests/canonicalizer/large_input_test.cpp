@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,30 @@ std::string repeat(const std::string& unit, int n, const std::string& separator 
 std::string concat(std::initializer_list<std::string> parts) {
     std::string out;
     for (const std::string& p : parts) out.append(p);
+    return out;
+}
+
+// A square grid of w x w carbons, written row by row: each row a chain, and
+// each atom bonded to the one below it through a ring-closure number.
+std::string square_grid(int w) {
+    std::string out;
+    std::vector<int> free_numbers;
+    for (int k = 2 * w + 10; k >= 1; --k) free_numbers.push_back(k);
+    std::vector<int> closes_at(static_cast<size_t>(w) * static_cast<size_t>(w), 0);
+    auto number = [](int k) { return k > 9 ? "%(" + std::to_string(k) + ")" : std::to_string(k); };
+    for (int i = 0; i < w * w; ++i) {
+        if (i % w == 0 && i > 0) out += '.';
+        out += 'C';
+        if (closes_at[i] != 0) {
+            out += number(closes_at[i]);
+            free_numbers.push_back(closes_at[i]);
+        }
+        if (i + w < w * w) {
+            closes_at[i + w] = free_numbers.back();
+            free_numbers.pop_back();
+            out += number(closes_at[i + w]);
+        }
+    }
     return out;
 }
 
@@ -52,6 +77,8 @@ std::vector<LargeCase> cases() {
         {"polyphenyl", concat({"c1ccccc1", repeat("-c1ccccc1", 200)})},
         {"ladder", concat({"C1C2", repeat("C3C(C1)C1C3C2C2", 20), "C1C2"})},
         {"benzenes", repeat("c1ccccc1", 300, ".")},
+        // One ring system too large to count its rings exactly.
+        {"square_grid", square_grid(110)},
     };
 }
 

@@ -379,18 +379,29 @@ TEST(RingMembership, ManyEqualShortestPaths) {
     for (int i = 0; i < mol->num_atoms; ++i) EXPECT_EQ(counts[i], i % 3 == 0 ? 65538 : 32769) << "atom " << i;
 }
 
-TEST(RingMembership, FallsBackToRingFinderPastTheBudget) {
-    // 2^17 + 17 relevant rings: too many to count.
-    for (bool perceived : {false, true}) {
-        SCOPED_TRACE(perceived);
-        MoleculePtr mol = necklace(17);
-        if (perceived) {
-            ASSERT_EQ(ring_finder_sssr(mol.get()), VOREL_OK);
+TEST(RingMembership, ABlockTooLargeToCountCountsOneRingPerAtom) {
+    // 2^17 + 17 relevant rings: too many to count. Beside it, a separate
+    // cubane is still counted exactly, whichever comes first.
+    MoleculePtr necklace_alone = necklace(17);
+    const int n = necklace_alone->num_atoms;
+    EXPECT_EQ(membership(necklace_alone.get(), vorel::kRingMembershipFallback), std::vector<int>(n, 1));
+    EXPECT_FALSE(necklace_alone->rings_computed);  // the molecule itself is not touched
+
+    // The blocks are met in atom order: the cubane before or after the necklace.
+    const Edges cube = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (bool cubane_first : {true, false}) {
+        SCOPED_TRACE(cubane_first);
+        const int cube_at = cubane_first ? 0 : n, necklace_at = cubane_first ? 8 : 0;
+        Edges edges;
+        for (const auto& [a, b] : cube) edges.push_back({cube_at + a, cube_at + b});
+        for (int k = 0; k < necklace_alone->num_bonds; ++k) {
+            const bond_t& bond = necklace_alone->bonds[k];
+            edges.push_back({necklace_at + bond.atom1, necklace_at + bond.atom2});
         }
-        const std::vector<int> counts = membership(mol.get(), vorel::kRingMembershipFallback);
-        EXPECT_EQ(mol->rings_computed, perceived);  // the molecule itself is not touched
-        ASSERT_EQ(ring_finder_sssr(mol.get()), VOREL_OK);
-        EXPECT_EQ(counts, ring_counts(mol.get()));
+        MoleculePtr both = from_edges(n + 8, edges);
+        std::vector<int> expected(static_cast<size_t>(n + 8), 1);
+        for (int a = 0; a < 8; ++a) expected[cube_at + a] = 3;  // each cube corner is in three of its six faces
+        EXPECT_EQ(membership(both.get(), vorel::kRingMembershipFallback), expected);
     }
 }
 
