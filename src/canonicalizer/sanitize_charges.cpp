@@ -56,6 +56,18 @@ bool bonded_to_cation(const molecule_t* mol, const atom_t& atom) {
     return false;
 }
 
+// A ligand bonded to a metal whose bond metal disconnection keeps (the
+// oxygens of permanganate, "[O-][Tc](=O)(=O)=O"): its charge is placed, and
+// protonating it would make a bond that disconnection breaks on a second
+// pass.
+bool bonded_to_metal(const molecule_t* mol, const atom_t& atom) {
+    for (int k = 0; k < neighbor_count(atom); ++k) {
+        const int nb = atom.neighbors[k];
+        if (nb >= 0 && nb < mol->num_atoms && vorel::is_metal(mol->atoms[nb].element)) return true;
+    }
+    return false;
+}
+
 bool has_double_bond_to_heteroatom(const molecule_t* mol, int atom_idx, int except) {
     const atom_t& atom = mol->atoms[atom_idx];
     for (int k = 0; k < neighbor_count(atom); ++k) {
@@ -123,7 +135,7 @@ void add_hydrogens(const molecule_t* mol, atom_t& atom, int count) {
 
 // Adds hydrogens to O-, S- and N-, except where the charge belongs to the
 // molecule's structure: an anion bonded to a cation (nitro, N-oxide, azide)
-// keeps it, and so do as many anions as it takes to balance the cations that
+// or to a metal (permanganate) keeps it, and so do as many anions as it takes to balance the cations that
 // could not be neutralised (quaternary ammonium betaines, metal salts). The
 // balancing charges go first to anions in the cation's own fragment, then by
 // acidity, then by canonical rank, so the choice does not depend on the
@@ -141,7 +153,7 @@ vorel_status_t protonate_anions(molecule_t* mol, const sanitize_options_t& opts)
         long long& fragment_excess = excess[mol->fragment_ids[i]];
         if (atom.charge > 0) fragment_excess += atom.charge;
         if (atom.charge >= 0) continue;
-        if (!protonatable_anion(atom, opts) || bonded_to_cation(mol, atom) ||
+        if (!protonatable_anion(atom, opts) || bonded_to_cation(mol, atom) || bonded_to_metal(mol, atom) ||
             !protonation_keeps_valence(mol, atom, -atom.charge)) {
             fragment_excess += atom.charge;
         } else {

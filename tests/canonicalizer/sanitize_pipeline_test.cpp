@@ -50,10 +50,16 @@ TEST(SmilesSanitize, Examples) {
         {"F/C=C/F", "remove-stereo", "FC=CF"},
         {"[2H]C", "remove-isotopes", "[H]C"},
         {"C.[H+]", "remove-h", "C.[H+]"},  // a proton is no hydrogen of an atom
+        // A metal's anionic ligands keep their charge: protonated, their bond
+        // to the metal would break on a second pass.
+        {"[O-][Mn](=O)(=O)=O.[K+]", "all", "[O-][Mn](=O)(=O)=O"},
+        {"[Ce+++].[O--].[Co](=O)[O-]", "unsalt,aromatize,neutralize,normalize,validate,disconnect-metals",
+         "O=[Co][O-]"},
     };
     for (const Case& c : cases) {
         const std::string out = sanitized(c.smiles, flags_of(c.flags));
         EXPECT_EQ(out, canonical(c.expected)) << c.smiles << " " << c.flags;
+        EXPECT_EQ(sanitized(out.c_str(), flags_of(c.flags)), out) << c.smiles << " " << c.flags;
     }
     EXPECT_EQ(sanitized("CC(=O)[O-].[Na+]", static_cast<sanitize_flags_t>(395)), canonical("CC(=O)O"));
     const std::string kekule = sanitized("c1ccc2ccccc2c1", SANITIZE_KEKULIZE);
