@@ -45,6 +45,8 @@ constexpr int kNitrosoBond = 2;       // N=O: oxime over nitroso
 constexpr int kAmideCarbonyl = -1;    // C=O next to an N-H: lactam N-H beside the C=O (1H- over 3H-guanine)
 // Molecules up to this many atoms follow hydrogens further from the double bonds.
 constexpr int kSmallMolecule = 100;
+// Orderings compared to order the atoms of a skeleton within their classes.
+constexpr int kSkeletonOrderings = 128;
 
 // Work one region's search may do, in atom steps: each hydrogen move
 // considered costs one, each move looked up among the placements seen costs
@@ -259,13 +261,20 @@ std::vector<Region> find_regions(const molecule_t* mol, const std::vector<int>& 
 // Classes of the molecule's skeleton: heavy atoms with their element, charge
 // and isotope, every bond single, no hydrogens. Every tautomer has the same
 // skeleton, so the classes name the same atoms whatever the input form.
-// Refinement without the search for a full canonical order: atoms left in
-// one class are alike to every test the canonical order makes short of that
-// search (in practice, symmetric), and they are ordered by index.
-std::vector<int> skeleton_classes(const molecule_t* mol) {
-    std::vector<int> classes(static_cast<size_t>(mol->num_atoms), 0);
+// Atoms left in one class by refinement are alike (in practice, symmetric);
+// a canonical order of the skeleton orders them within their class.
+struct SkeletonOrder {
+    std::vector<int> classes;
+    std::vector<int> rank;  // position in the canonical order, unique per atom
+};
+
+SkeletonOrder skeleton_order(const molecule_t* mol) {
+    SkeletonOrder out;
+    out.classes.assign(static_cast<size_t>(mol->num_atoms), 0);
+    out.rank.resize(static_cast<size_t>(mol->num_atoms));
+    std::iota(out.rank.begin(), out.rank.end(), 0);
     OwnedMolecule skeleton(molecule_clone(mol));
-    if (!skeleton) return classes;
+    if (!skeleton) return out;
     for (int b = 0; b < skeleton->num_bonds; ++b) {
         bond_t& bond = skeleton->bonds[b];
         bond.type = BOND_SINGLE;
@@ -282,14 +291,25 @@ std::vector<int> skeleton_classes(const molecule_t* mol) {
     molecule_touch(skeleton.get());
     const canon_options_t plain{false, false, false, true, false, false, true, true};
     canon_context_t* ctx = canon_context_create(skeleton.get(), &plain);
-    if (ctx == nullptr) return classes;
+    if (ctx == nullptr) return out;
     if (canon_calc_invariants(ctx) == VOREL_OK && canon_refine_invariants(ctx) == VOREL_OK) {
         OrderedPartition partition = initial_partition(skeleton.get());
         refine_partition(skeleton.get(), partition);
-        classes = partition.cell_of;
+        out.classes = partition.cell_of;
+        // Within a class, atoms follow a canonical order of the skeleton, so
+        // that ties between placements are settled the same way whatever the
+        // input order.
+        molecule_t* sk = skeleton.get();
+        const LeafCertificate certify = [sk](std::span<const int> o, std::vector<int64_t>& cert) {
+            for (size_t pos = 0; pos < o.size(); ++pos) sk->atoms[o[pos]].canon_rank = static_cast<int>(pos);
+            append_graph_certificate(sk, o, cert);
+        };
+        std::vector<int> order;
+        complete_canonical_order(sk, partition, certify, kSkeletonOrderings, order);
+        for (size_t pos = 0; pos < order.size(); ++pos) out.rank[order[pos]] = static_cast<int>(pos);
     }
     canon_context_free(ctx);
-    return classes;
+    return out;
 }
 
 enum class RingKind { kNone, kQuasiAromatic, kAromatic };
@@ -700,8 +720,9 @@ bool move_to_preferred_tautomer(molecule_t* mol, const tautomer_options_t& opts,
         return !hetero;
     });
 
-    std::vector<int> ranks;
-    if (!regions.empty()) ranks = skeleton_classes(mol);
+    SkeletonOrder skeleton;
+    if (!regions.empty()) skeleton = skeleton_order(mol);
+    const std::vector<int>& ranks = skeleton.classes;
 
     // The Kekulé structure everywhere, then each region's preferred placement.
     BondPlan result;
@@ -715,7 +736,7 @@ bool move_to_preferred_tautomer(molecule_t* mol, const tautomer_options_t& opts,
     const AtomRings atom_rings(mol);
     for (Region& region : regions) {
         std::sort(region.atoms.begin(), region.atoms.end(),
-                  [&](int x, int y) { return ranks[x] != ranks[y] ? ranks[x] < ranks[y] : x < y; });
+                  [&](int x, int y) { return ranks[x] != ranks[y] ? ranks[x] < ranks[y] : skeleton.rank[x] < skeleton.rank[y]; });
         RegionSolver solver(mol, region, order, classes, ranks, local, atom_rings);
         if (!solver.has_moves()) continue;
         std::string best;

@@ -376,6 +376,23 @@ TEST(TautomerFamily, FixedPointWhateverTheAtomOrder) {
     }
 }
 
+// A symmetric skeleton whose placements all score alike: the whole family is
+// examined, and the choice among them may not follow atom indices within a
+// symmetry class.
+TEST(TautomerFamily, AlikePlacementsOnASymmetricSkeleton) {
+    for (const char* smiles : {"NNN=NNNN.NNN", "NN=NNN"}) {
+        const std::string expected = call(tautomer_family_canonical, smiles, nullptr).text;
+        ASSERT_FALSE(expected.empty()) << smiles;
+        EXPECT_EQ(call(tautomer_family_canonical, expected.c_str(), nullptr).text, expected) << smiles;
+        auto mol = parse(smiles);
+        std::mt19937 rng(3);
+        for (int k = 0; k < 12; ++k) {
+            const std::string shuffled = vorel_test::random_smiles(mol.get(), rng);
+            EXPECT_EQ(call(tautomer_family_canonical, shuffled.c_str(), nullptr).text, expected) << shuffled;
+        }
+    }
+}
+
 // Each thread has its own scratch molecules: threads at work side by side give
 // the texts one thread gives.
 TEST(TautomerFamily, ThreadsAgreeWithOneThread) {
