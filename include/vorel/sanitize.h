@@ -214,6 +214,10 @@ VOREL_API vorel_status_t molecule_remove_isotopes(molecule_t* mol);
 /* Runs the steps selected by options->flags in a fixed order: validate,
  * disconnect-metals, unsalt, normalize, neutralize, aromatize (or else kekulize), remove-h,
  * remove-stereo, remove-isotopes. Null options: SANITIZE_OPTIONS_DEFAULT.
+ * When normalize or neutralize is selected, ordinary hydrogen atoms are first
+ * folded into hydrogen counts (after isotopes are removed, when that step is
+ * selected too), so those steps see a molecule however its hydrogens are
+ * written and a sanitised text sanitises to itself.
  * Stops at the first failing step with its message in error_buf (when
  * non-null and error_buf_size > 0) and returns its status. */
 VOREL_API vorel_status_t molecule_sanitize(molecule_t* mol, const sanitize_options_t* options, char* error_buf,

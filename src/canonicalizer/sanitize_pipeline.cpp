@@ -40,6 +40,16 @@ VOREL_API vorel_status_t molecule_sanitize(molecule_t* mol, const sanitize_optio
     if ((options == nullptr || selected(opts, SANITIZE_UNSALT)) && (st = molecule_unsalt(mol, &opts)) != VOREL_OK) {
         return fail(st, "Salt removal failed", error_buf, error_buf_size);
     }
+    // Normalisation and neutralisation read hydrogens as counts, as the
+    // canonical text writes them: "C[N+](C)([H])C" is "C[NH+](C)C" to them, and
+    // a deuterium whose label goes is an ordinary hydrogen first.
+    const bool reads_hydrogens = selected(opts, SANITIZE_NORMALIZE) || selected(opts, SANITIZE_NEUTRALIZE);
+    if (reads_hydrogens && selected(opts, SANITIZE_REMOVE_ISOTOPES) && (st = molecule_remove_isotopes(mol)) != VOREL_OK) {
+        return fail(st, "Isotope removal failed", error_buf, error_buf_size);
+    }
+    if (reads_hydrogens && (st = vorel::fold_explicit_hydrogens(mol)) != VOREL_OK) {
+        return fail(st, "Hydrogen removal failed", error_buf, error_buf_size);
+    }
     if (selected(opts, SANITIZE_NORMALIZE) && (st = molecule_normalize(mol)) != VOREL_OK) {
         return fail(st, "Normalization failed", error_buf, error_buf_size);
     }

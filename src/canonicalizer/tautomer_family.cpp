@@ -13,6 +13,7 @@
 #include "utils/text.hpp"
 #include "vorel/parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
@@ -77,16 +78,24 @@ bool read(molecule_t* mol, const std::string& text) {
 // is read back and solved again until no hydrogen moves: the result is a
 // fixed point (its own canonical tautomer) even where a region's family was
 // cut short or the regions of the input differ from those of the result.
+// Solving is a function of the text, so the texts either settle or come back
+// round a cycle (two placements that each prefer the other, seen in large
+// conjugated regions); a cycle gives its smallest text, which leads round the
+// same cycle and so gives itself.
 std::string family_best(molecule_t* input, molecule_t* member, const tautomer_options_t& opts) {
     drop_heteroatom_double_bond_marks(input);
     bool moved = false;
     vorel::move_to_preferred_tautomer(input, opts, moved);
     std::string text = vorel::take_text(vorel::canonical_smiles_in_place(input));
-    constexpr int kMaxRounds = 8;
+    std::vector<std::string> seen;
+    constexpr int kMaxRounds = 16;
     for (int round = 0; round < kMaxRounds && !text.empty(); ++round) {
         if (!read(member, text) || !vorel::move_to_preferred_tautomer(member, opts, moved) || !moved) return text;
         std::string next = vorel::take_text(vorel::canonical_smiles_in_place(member));
         if (next.empty() || next == text) return text;
+        seen.push_back(std::move(text));
+        const auto again = std::find(seen.begin(), seen.end(), next);
+        if (again != seen.end()) return *std::min_element(again, seen.end());
         text = std::move(next);
     }
     return text;

@@ -55,6 +55,12 @@ TEST(SmilesSanitize, Examples) {
         {"[O-][Mn](=O)(=O)=O.[K+]", "all", "[O-][Mn](=O)(=O)=O"},
         {"[Ce+++].[O--].[Co](=O)[O-]", "unsalt,aromatize,neutralize,normalize,validate,disconnect-metals",
          "O=[Co][O-]"},
+        // Written hydrogen atoms are hydrogens to neutralisation; a deuterium
+        // is one once its label is removed.
+        {"C[N+](C)([H])C.[Cl-]", "complete", "CN(C)C"},
+        {"[H]OC(=O)C([H])([H])[N+]([H])([H])[H]", "complete", "NCC(=O)O"},
+        {"C[N+]([2H])(C)C", "all", "CN(C)C"},
+        {"C[N+]([2H])(C)C", "complete", "C[N+](C)(C)[2H]"},
     };
     for (const Case& c : cases) {
         const std::string out = sanitized(c.smiles, flags_of(c.flags));

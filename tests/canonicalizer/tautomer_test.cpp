@@ -393,6 +393,15 @@ TEST(TautomerFamily, AlikePlacementsOnASymmetricSkeleton) {
     }
 }
 
+// Two placements of a large conjugated region that each lead to the other:
+// the family still gives a text that is its own family text.
+TEST(TautomerFamily, PlacementsThatLeadToEachOtherSettle) {
+    const char* smiles = "CC(C)(C)c1ccc2occ(C(C=1ccc2occ(C(C=O)Nc3cccccCc13F)c2cO)Nc3cSPccCc13F)c2c";
+    const std::string expected = call(tautomer_family_canonical, smiles, nullptr).text;
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(call(tautomer_family_canonical, expected.c_str(), nullptr).text, expected);
+}
+
 // Each thread has its own scratch molecules: threads at work side by side give
 // the texts one thread gives.
 TEST(TautomerFamily, ThreadsAgreeWithOneThread) {
