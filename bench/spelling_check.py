@@ -8,7 +8,9 @@ per molecule. The spellings are:
   - RDKit's canonical SMILES, aromatic and Kekule;
   - two random atom orders in aromatic form and two in Kekule form (RDKit's
     doRandom, which writes "-" where a ring bond between aromatic atoms is
-    single). A three-connected chiral atom (sulfoxide, phosphine oxide,
+    single);
+  - RDKit's canonical SMILES with every hydrogen as an atom, and a random
+    Kekule order of it. A three-connected chiral atom (sulfoxide, phosphine oxide,
     ammonium without hydrogen) is kept from the first position of a
     component: OpenSMILES and RDKit read such a first atom as opposite
     enantiomers.
@@ -111,6 +113,17 @@ def spellings_of(smiles):
     if kek is not None:
         for k in range(2):
             out.append(("random-kekule-%d" % k, random_spelling(kek, True, bad, frag_of)))
+    # Every hydrogen written as an atom, as toolkits write for 3D work.
+    with_h = chem.AddHs(mol)
+    out.append(("rdkit-explicit-h", chem.MolToSmiles(with_h)))
+    kek_h = chem.AddHs(kek) if kek is not None else None
+    if kek_h is not None:
+        h_frag_of = {}
+        if bad:
+            for f, atoms in enumerate(chem.GetMolFrags(kek_h)):
+                for a in atoms:
+                    h_frag_of[a] = f
+        out.append(("random-kekule-explicit-h", random_spelling(kek_h, True, bad, h_frag_of)))
     return out, mol
 
 

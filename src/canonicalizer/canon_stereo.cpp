@@ -328,6 +328,22 @@ void write_double_bond_marks(molecule_t* mol, std::span<const DoubleBondConfig> 
     }
 }
 
+void rewrite_double_bond_marks(molecule_t* mol, std::span<const DoubleBondConfig> configs) {
+    std::vector<int> marked_aromatic;
+    for (int b = 0; b < mol->num_bonds; ++b) {
+        const bond_t& bond = mol->bonds[b];
+        if (is_direction(bond.type) && bond.in_ring && mol->atoms[bond.atom1].aromatic &&
+            mol->atoms[bond.atom2].aromatic) {
+            marked_aromatic.push_back(b);
+        }
+    }
+    for (int i = 0; i < mol->num_atoms; ++i) mol->atoms[i].canon_rank = i;
+    write_double_bond_marks(mol, configs);
+    for (int b : marked_aromatic) {
+        if (mol->bonds[b].type == BOND_SINGLE) mol->bonds[b].type = BOND_AROMATIC;
+    }
+}
+
 void append_stereo_certificate(const molecule_t* mol, std::span<const DoubleBondConfig> configs,
                                std::vector<int64_t>& out) {
     auto rank = [mol](int a) { return mol->atoms[a].canon_rank; };

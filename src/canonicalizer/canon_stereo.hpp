@@ -46,6 +46,11 @@ void clear_direction_marks(molecule_t* mol);
 // taking "up" unless a conjugated neighbour has already fixed it.
 void write_double_bond_marks(molecule_t* mol, std::span<const DoubleBondConfig> configs);
 
+// write_double_bond_marks in atom index order, for a molecule whose marks must
+// say the same again after an edit; a marked bond between two aromatic ring
+// atoms stays aromatic where its mark goes.
+void rewrite_double_bond_marks(molecule_t* mol, std::span<const DoubleBondConfig> configs);
+
 // The stereo part of a certificate, for the labelling in the atoms'
 // canon_rank: each marked atom's hand relative to its neighbours in rank
 // order, and each configuration relative to the lowest-ranked substituents.

@@ -1,6 +1,7 @@
 // Explicit hydrogen atoms: removing them into hydrogen counts and adding them
 // from hydrogen counts, with chirality marks kept meaning the same.
 #include "canonicalizer/bond_internal.hpp"
+#include "canonicalizer/canon_stereo.hpp"
 #include "utils/c_boundary.hpp"
 #include "canonicalizer/molecule_internal.hpp"
 #include "canonicalizer/sanitize_internal.hpp"
@@ -8,6 +9,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,13 +23,19 @@ bool is_tetrahedral(chirality_t c) {
     return c == CHIRALITY_CW || c == CHIRALITY_CCW || c == CHIRALITY_TH1 || c == CHIRALITY_TH2;
 }
 
+bool has_direction_mark(const bond_t& bond) {
+    return bond.stereo_type != BOND_NONE || bond.type == BOND_UP || bond.type == BOND_DOWN;
+}
+
 // A hydrogen atom whose removal can be written as one more hydrogen on its
 // neighbour: one neighbour, not hydrogen (H2 stays), on a single bond. In the
 // default mode it must also be an ordinary hydrogen: no isotope, charge,
-// chirality, atom class or bracket count of its own, no direction mark on its
-// bond (it would carry a double bond's configuration), and a tetrahedral
-// neighbour must list it once among its written neighbours so the mark can be
-// re-expressed; a neighbour with another kind of stereo mark keeps it.
+// chirality, atom class or bracket count of its own; a direction mark on its
+// bond (a double bond's configuration) needs another substituent on its
+// neighbour to move to ("[H]/C(F)=C/F" folds, "[H]/N=C/C" keeps its
+// hydrogen); and a tetrahedral neighbour must list it once among its written
+// neighbours so the mark can be re-expressed; a neighbour with another kind of
+// stereo mark keeps it.
 bool removable_hydrogen(const molecule_t* mol, int h_idx, bool remove_all) {
     const atom_t& h = mol->atoms[h_idx];
     if (h.element != ELEM_H || neighbor_count(h) > 1) return false;
@@ -41,7 +51,7 @@ bool removable_hydrogen(const molecule_t* mol, int h_idx, bool remove_all) {
     }
     if (remove_all) return true;
     if (h.isotope > 0 || h.charge != 0 || h.chirality != CHIRALITY_NONE || h.atom_class > 0 || h.h_count > 0) return false;
-    if (bond.stereo_type != BOND_NONE || bond.type == BOND_UP || bond.type == BOND_DOWN) return false;
+    if (has_direction_mark(bond) && neighbor_count(center) < 3) return false;
     if (center.chirality == CHIRALITY_NONE) return true;
     if (!is_tetrahedral(center.chirality)) return false;
     int listed = 0;
@@ -74,17 +84,102 @@ chirality_t chirality_without(const atom_t& center, int center_idx, int h, bool 
     return moves % 2 == 1 ? vorel::inverted_chirality(center.chirality) : center.chirality;
 }
 
+// The double-bond configurations of the molecule once the atoms not kept are
+// gone: a configuration told against a hydrogen that goes is told against the
+// other substituent of its end instead (the opposite side); one whose end keeps
+// no substituent is lost.
+std::vector<vorel::DoubleBondConfig> configs_after_removal(const molecule_t* mol,
+                                                           const std::vector<unsigned char>& keep) {
+    std::vector<vorel::DoubleBondConfig> configs = vorel::read_double_bond_configs(mol);
+    auto move_reference = [&](int end, int partner, int& ref, bool& same_side) {
+        if (keep[ref]) return true;
+        const atom_t& atom = mol->atoms[end];
+        for (int k = 0; k < neighbor_count(atom); ++k) {
+            const int q = atom.neighbors[k];
+            if (q == partner || q == ref || !keep[q]) continue;
+            ref = q;
+            same_side = !same_side;
+            return true;
+        }
+        return false;
+    };
+    std::erase_if(configs, [&](vorel::DoubleBondConfig& c) {
+        return !move_reference(c.a, c.b, c.x, c.same_side) || !move_reference(c.b, c.a, c.y, c.same_side);
+    });
+    return configs;
+}
+
+// Whether configuration `c` and `r`, read for the same double bond, say the
+// same thing.
+bool same_relation(const vorel::DoubleBondConfig& c, const vorel::DoubleBondConfig& r) {
+    int rx = r.x, ry = r.y;
+    if (r.a == c.b) std::swap(rx, ry);
+    bool same = r.same_side;
+    if (rx != c.x) same = !same;
+    if (ry != c.y) same = !same;
+    return same == c.same_side;
+}
+
+// The configurations of `mol` with the marks on its hydrogens moved, for the
+// atoms of `keep`; empty when that cannot say exactly what the molecule said.
+// A moved mark can land on a single bond between two double bonds and so also
+// specify the other one ("[H]/C(C)=C(/[H])C=C(\[H])/C=C/C" leaves its middle
+// double bond open only through its hydrogens), or a configuration can find no
+// substituent to be told against.
+bool marks_can_move(const molecule_t* mol, const std::vector<unsigned char>& keep,
+                    std::vector<vorel::DoubleBondConfig>& configs) {
+    const size_t before = vorel::read_double_bond_configs(mol).size();
+    configs = configs_after_removal(mol, keep);
+    if (configs.size() != before) return false;
+    molecule_t* raw = molecule_clone(mol);
+    if (raw == nullptr) throw std::bad_alloc();
+    const std::unique_ptr<molecule_t, decltype(&molecule_free)> copy(raw, &molecule_free);
+    std::vector<int> old_to_new;
+    if (vorel::molecule_keep_atoms(copy.get(), keep, &old_to_new) != VOREL_OK) throw std::bad_alloc();
+    std::vector<vorel::DoubleBondConfig> moved = configs;
+    for (vorel::DoubleBondConfig& c : moved) {
+        for (int* atom : {&c.a, &c.b, &c.x, &c.y}) *atom = old_to_new[*atom];
+    }
+    vorel::rewrite_double_bond_marks(copy.get(), moved);
+    const std::vector<vorel::DoubleBondConfig> read = vorel::read_double_bond_configs(copy.get());
+    if (read.size() != moved.size()) return false;
+    for (const vorel::DoubleBondConfig& c : moved) {
+        const auto match = std::find_if(read.begin(), read.end(), [&](const vorel::DoubleBondConfig& r) {
+            return (r.a == c.a && r.b == c.b) || (r.a == c.b && r.b == c.a);
+        });
+        if (match == read.end() || !same_relation(c, *match)) return false;
+    }
+    return true;
+}
+
 vorel_status_t remove_hydrogens(molecule_t* mol, bool remove_all, std::vector<int>* map_out = nullptr) {
     const int n = mol->num_atoms;
     if (n <= 1) return VOREL_OK;
     std::vector<unsigned char> keep(static_cast<size_t>(n), 1);
+    for (int i = 0; i < n; ++i) keep[i] = removable_hydrogen(mol, i, remove_all) ? 0 : 1;
+    auto marked = [mol](int i) {
+        const atom_t& atom = mol->atoms[i];
+        return neighbor_count(atom) == 1 && has_direction_mark(mol->bonds[atom.neighbor_bonds[0]]);
+    };
+    bool moves_marks = false;
+    for (int i = 0; i < n && !moves_marks; ++i) moves_marks = !keep[i] && marked(i);
+    std::vector<vorel::DoubleBondConfig> configs;
+    if (moves_marks && !marks_can_move(mol, keep, configs)) {
+        // Asked to remove every hydrogen atom, the marks they carried go with
+        // them (no configuration is invented); otherwise they stay.
+        if (!remove_all) {
+            for (int i = 0; i < n; ++i) keep[i] = keep[i] || marked(i);
+        }
+        moves_marks = false;
+        configs.clear();
+    }
+
     std::vector<int> gained(static_cast<size_t>(n), 0);
     std::vector<int> lost_h(static_cast<size_t>(n), -1);
     int removed = 0;
     for (int i = 0; i < n; ++i) {
         const atom_t& atom = mol->atoms[i];
-        if (!removable_hydrogen(mol, i, remove_all)) continue;
-        keep[i] = 0;
+        if (keep[i]) continue;
         ++removed;
         if (neighbor_count(atom) == 1) {
             ++gained[atom.neighbors[0]];
@@ -107,6 +202,12 @@ vorel_status_t remove_hydrogens(molecule_t* mol, bool remove_all, std::vector<in
     const vorel_status_t st = vorel::molecule_keep_atoms(mol, keep, &old_to_new);
     if (st != VOREL_OK) return st;
     if (map_out != nullptr) *map_out = old_to_new;
+    if (moves_marks) {
+        for (vorel::DoubleBondConfig& c : configs) {
+            for (int* atom : {&c.a, &c.b, &c.x, &c.y}) *atom = old_to_new[*atom];
+        }
+        vorel::rewrite_double_bond_marks(mol, configs);
+    }
     for (int i = 0; i < n; ++i) {
         const int j = old_to_new[i];
         if (j < 0) continue;

@@ -35,22 +35,7 @@ bool joins_heteroatom(const molecule_t* mol, int a, int b) {
 void drop_heteroatom_double_bond_marks(molecule_t* mol) {
     std::vector<vorel::DoubleBondConfig> configs = vorel::read_double_bond_configs(mol);
     std::erase_if(configs, [mol](const vorel::DoubleBondConfig& c) { return joins_heteroatom(mol, c.a, c.b); });
-    // A mark between two aromatic ring atoms stands on an aromatic bond; it
-    // stays aromatic when the mark goes.
-    std::vector<int> marked_aromatic;
-    for (int b = 0; b < mol->num_bonds; ++b) {
-        const bond_t& bond = mol->bonds[b];
-        if ((bond.type == BOND_UP || bond.type == BOND_DOWN) && bond.in_ring && mol->atoms[bond.atom1].aromatic &&
-            mol->atoms[bond.atom2].aromatic) {
-            marked_aromatic.push_back(b);
-        }
-    }
-    // Any ranking will do: canonicalisation reads the configurations again.
-    for (int i = 0; i < mol->num_atoms; ++i) mol->atoms[i].canon_rank = i;
-    vorel::write_double_bond_marks(mol, configs);
-    for (int b : marked_aromatic) {
-        if (mol->bonds[b].type == BOND_SINGLE) mol->bonds[b].type = BOND_AROMATIC;
-    }
+    vorel::rewrite_double_bond_marks(mol, configs);
     for (int b = 0; b < mol->num_bonds; ++b) {
         bond_t& bond = mol->bonds[b];
         if (bond.type == BOND_DOUBLE && joins_heteroatom(mol, bond.atom1, bond.atom2)) bond.stereo = STEREO_NONE;

@@ -104,8 +104,8 @@ TEST(ExplicitHydrogens, NeverEmptiesAMolecule) {
 }
 
 TEST(ExplicitHydrogens, DefaultModeKeepsWrittenHydrogens) {
-    // Ordinary hydrogens go; isotopes, charged hydrogens, H2, hydrogens
-    // carrying a double bond's direction mark stay. A chirality mark is
+    // Ordinary hydrogens go; isotopes, charged hydrogens, H2, and a hydrogen
+    // carrying a double bond's only possible mark stay. A chirality mark is
     // re-expressed for the hydrogen count.
     const std::pair<const char*, const char*> cases[] = {
         {"[H]OC", "OC"},
@@ -115,7 +115,7 @@ TEST(ExplicitHydrogens, DefaultModeKeepsWrittenHydrogens) {
         {"[H][H].C[H]", "[H][H].C"},
         {"[C@@]([H])(F)(Cl)Br", "[C@@H](F)(Cl)Br"},
         {"F[C@]([H])(Cl)Br", "F[C@H](Cl)Br"},
-        {"[H]/C(F)=C/F", "[H]/C(F)=C/F"},
+        {"[H]/N=C/C", "[H]/N=C/C"},
         {"[H]n1cccc1", "c1cc[nH]c1"},
     };
     for (const auto& [input, expected] : cases) {
@@ -129,6 +129,30 @@ TEST(ExplicitHydrogens, DefaultModeKeepsWrittenHydrogens) {
     // Every added hydrogen goes again, the stereocentre's included.
     EXPECT_EQ(added->num_atoms, 4);
     EXPECT_EQ(write(added.get()), canonical("C[C@H](N)O"));
+}
+
+// A hydrogen whose bond carries a double bond's mark goes when its end has
+// another substituent: the configuration is told against that one instead,
+// where that says exactly what the hydrogens said.
+TEST(ExplicitHydrogens, DirectionMarksMoveOffRemovedHydrogens) {
+    const struct {
+        const char* input;
+        int atoms_left;
+        const char* expected;
+    } cases[] = {
+        {"[H]/C(F)=C/F", 4, "F/C=C\\F"},
+        {"[H]/C(F)=C(\\[H])F", 4, "F/C=C\\F"},
+        {"[H]/C(=C(\\F)C(=O)[O-])c1ccccc1", 12, "F/C(C(=O)[O-])=C/c1ccccc1"},
+        // Moved onto the single bonds, the marks would also fix the middle
+        // double bond, which only the hydrogens leave open: they stay.
+        {"[H]/C(C)=C(/[H])C=C(\\[H])/C=C/C", 11, "[H]/C(C)=C(/[H])C=C(\\[H])/C=C/C"},
+    };
+    for (const auto& c : cases) {
+        auto mol = parse(c.input);
+        ASSERT_EQ(molecule_remove_explicit_h(mol.get(), nullptr), VOREL_OK) << c.input;
+        EXPECT_EQ(mol->num_atoms, c.atoms_left) << c.input;
+        EXPECT_EQ(write(mol.get()), canonical(c.expected)) << c.input;
+    }
 }
 
 TEST(StereoAndIsotopes, MarksAreRemoved) {

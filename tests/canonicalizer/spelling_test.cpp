@@ -113,6 +113,10 @@ const std::vector<Spellings>& spellings() {
         {"bromochlorofluoromethane",
          {"[C@@]([H])(F)(Cl)Br", "F[C@H](Cl)Br", "[C@@H](F)(Cl)Br", "Br[C@@H](Cl)F", "F[C@]([H])(Cl)Br"},
          "CHBrClF"},
+        // A hydrogen atom that carries a double bond's mark folds; the mark
+        // moves to the other substituent.
+        {"cis-1,2-difluoroethene", {"F/C=C\\F", "[H]/C(F)=C/F", "F/C([H])=C(/[H])F", "[H]/C(F)=C(\\[H])F"}, "C2H2F2"},
+        {"fluorocinnamate", {"F/C(C(=O)[O-])=C/c1ccccc1", "[H]/C(=C(\\F)C(=O)[O-])c1ccccc1"}, "C9H6FO2-"},
     };
     return table;
 }
@@ -128,14 +132,16 @@ TEST(Spelling, EverySpellingGivesOneTextAndTheFormula) {
     }
 }
 
-// The other enantiomer stays another text.
+// The other enantiomer or double-bond isomer stays another text.
 TEST(Spelling, FoldedHydrogenKeepsTheConfiguration) {
     EXPECT_NE(canonical("[C@@]([H])(F)(Cl)Br"), canonical("[C@]([H])(F)(Cl)Br"));
+    EXPECT_NE(canonical("[H]/C(F)=C/F"), canonical("[H]/C(F)=C\\F"));
+    EXPECT_EQ(canonical("[H]/C(F)=C\\F"), canonical("F/C=C/F"));
     EXPECT_EQ(canonical("[C@]([H])(F)(Cl)Br"), canonical("F[C@@H](Cl)Br"));
 }
 
 TEST(Spelling, HydrogenAtomsThatAreNotOrdinaryStay) {
-    for (const char* smiles : {"[H][H]", "[H+]", "[2H]OC", "[H]/C(F)=C/F", "[H-].[Na+]"}) {
+    for (const char* smiles : {"[H][H]", "[H+]", "[2H]OC", "[H]/N=C/C", "[H]/C(C)=C(/[H])C=C(\\[H])/C=C/C", "[H-].[Na+]"}) {
         EXPECT_NE(canonical(smiles).find('H'), std::string::npos) << smiles;
     }
     EXPECT_NE(canonical("[2H]OC").find("[2H]"), std::string::npos);
