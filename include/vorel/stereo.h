@@ -93,7 +93,8 @@ VOREL_API void stereo_invert_chirality(atom_t* atom);
 VOREL_API chirality_t stereo_permute_chirality(chirality_t orig, const int* old_order, const int* new_order, int n);
 
 /* The atom's mark re-expressed for output order: from_atom first (when >= 0),
- * then an implicit hydrogen, then neighbours marked in `visited` (may be null)
+ * then an implicit hydrogen (or the lone pair of an atom with three neighbours
+ * and no hydrogen), then neighbours marked in `visited` (may be null)
  * by ascending canon_rank, then the rest by ascending canon_rank. When those
  * are not the atoms written around it in the input (a neighbour added or
  * removed since parsing, more than four neighbours) the mark is returned

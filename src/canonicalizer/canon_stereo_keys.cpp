@@ -38,17 +38,18 @@ void StereoKeys::reset() {
 }
 
 // The centre's hand with its neighbours in cell order (an implicit hydrogen
-// first): 0 or 1, or -1 when two neighbours share a cell or the written
-// neighbour order cannot be re-expressed.
+// or the lone pair of a three-connected centre first): 0 or 1, or -1 when two
+// neighbours share a cell or the written neighbour order cannot be
+// re-expressed.
 int StereoKeys::hand(int atom, const std::vector<int>& cell_of) const {
     const atom_t& a = mol_->atoms[atom];
     const int written = std::clamp(a.num_stereo_neighbors, 0, ATOM_MAX_NEIGHBORS);
-    const bool has_h = a.implicit_h_count > 0;
+    const bool has_h = a.implicit_h_count > 0 || (a.implicit_h_count == 0 && a.num_neighbors == 3);
     const int entries = written + (has_h ? 1 : 0);
     // Four neighbours, or three and a lone pair.
     if (a.num_neighbors != written || entries < 3 || entries > kTetrahedral) return -1;
-    // As written: an implicit hydrogen stands after the atom written before
-    // the centre, when there is one, else first.
+    // As written: an implicit hydrogen (or lone pair) stands after the atom
+    // written before the centre, when there is one, else first.
     int input[kTetrahedral];
     int k = 0, n = 0;
     if (has_h) {

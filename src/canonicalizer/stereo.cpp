@@ -264,11 +264,13 @@ VOREL_API chirality_t stereo_get_canonical_chirality(const molecule_t* mol, int 
     if (mol == nullptr || !valid_atom(mol, atom_idx)) return CHIRALITY_NONE;
     const atom_t& atom = mol->atoms[atom_idx];
     if (atom.chirality == CHIRALITY_NONE) return CHIRALITY_NONE;
-    const bool has_h = atom.implicit_h_count > 0;
+    // An implicit hydrogen, or the lone pair of an atom with three neighbours
+    // and no hydrogen, takes a place among the neighbours.
+    const bool has_h = atom.implicit_h_count > 0 || (atom.implicit_h_count == 0 && clamped(atom.num_neighbors) == 3);
 
-    // Input side: the neighbours as written. An implicit hydrogen stands
-    // where the H of the bracket atom was written: after the preceding atom
-    // when there is one, else first.
+    // Input side: the neighbours as written. An implicit hydrogen (or lone
+    // pair) stands where the H of the bracket atom was written: after the
+    // preceding atom when there is one, else first.
     const int* s = atom.stereo_neighbors;
     const int written = clamped(atom.num_stereo_neighbors);
     int input[kTetrahedral];

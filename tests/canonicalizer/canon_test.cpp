@@ -35,6 +35,11 @@ TEST(Canon, SpellingsOfOneMoleculeGiveOneText) {
         {"F/C=C\\F", "F\\C=C/F", "C(/F)=C/F"},
         {"F[C@H](Cl)Br", "[C@@H](F)(Cl)Br", "Cl[C@@H](F)Br", "Br[C@@H](Cl)F", "[C@H](Cl)(F)Br"},
         {"[S@](=O)(C)c1ccc(C)cc1", "C[S@](=O)c1ccc(C)cc1"},
+        // Meso forms whose like ends are three-connected centres: the lone
+        // pair takes its place among the neighbours wherever a centre is
+        // written, also when ties between the ends are split by hand.
+        {"[S@](Br)(O)N[S@@](Br)(O)N[S@](Br)(O)", "N(S(N[S@](Br)O)(O)Br)[S@@](Br)O", "N(S(N[S@@](Br)O)(O)Br)[S@](Br)O"},
+        {"[S@@](=O)(C)CC[S@@](=O)C", "O=[S@@](C)CC[S@@](C)=O", "C[S@](=O)CC[S@](=O)C", "C[S@@](=O)CC[S@@](=O)C"},
         {"c1ccccc1-c1ccccc1", "c1ccccc1c1ccccc1", "C1=CC=CC=C1C1=CC=CC=C1"},
         {"c1ccc(cc1)-c1ccc(cc1)c1ccccc1", "c1ccc(cc1)c1ccc(cc1)-c1ccccc1"},
         {"[13CH4].[269CH4]", "[269CH4].[13CH4]"},
