@@ -58,14 +58,20 @@ int usual_valence(const atom_t& a) {
 // A bond from a metal to N, O or a halogen is dative when the donor has its
 // usual valence without it (an amine or a pyridine-like imine bound to
 // copper); otherwise it is a covalent bond whose electron pair stays with the
-// donor when the bond is broken (an alkoxide, a halide).
+// donor when the bond is broken (an alkoxide, a halide). The pair stays only
+// where the charge it brings leaves the donor a valence it can have: an
+// aromatic carbon written with a double bond to sodium does not become a
+// three-bonded dianion.
 bool donor_keeps_pair(const molecule_t* mol, int donor, int bond_idx) {
     const atom_t& a = mol->atoms[donor];
     int valence = hydrogens(a);
     for (int k = 0; k < a.num_neighbors; ++k) {
         if (a.neighbor_bonds[k] != bond_idx) valence += bond_order(mol->bonds[a.neighbor_bonds[k]]);
     }
-    return valence < usual_valence(a);
+    if (valence >= usual_valence(a)) return false;
+    atom_t charged = a;
+    charged.charge -= bond_order(mol->bonds[bond_idx]);
+    return valence <= usual_valence(charged);
 }
 
 // Which bonds break: every bond from an alkali or alkaline-earth metal to a

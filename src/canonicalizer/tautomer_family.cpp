@@ -75,7 +75,10 @@ std::string family_best(molecule_t* input, molecule_t* member, const tautomer_op
     std::vector<std::string> seen;
     constexpr int kMaxRounds = 16;
     for (int round = 0; round < kMaxRounds && !text.empty(); ++round) {
-        if (!read(member, text) || !vorel::move_to_preferred_tautomer(member, opts, moved) || !moved) return text;
+        // Even with no hydrogen moved, the Kekulé structure laid down can
+        // differ from the text's (two radical centres of a conjugated chain
+        // pair up), so the text is compared, not the flag.
+        if (!read(member, text) || !vorel::move_to_preferred_tautomer(member, opts, moved)) return text;
         std::string next = vorel::take_text(vorel::canonical_smiles_in_place(member));
         if (next.empty() || next == text) return text;
         seen.push_back(std::move(text));

@@ -76,6 +76,19 @@ TEST(DisconnectMetals, BondsBreakWithTheChargeMoved) {
     }
 }
 
+// A broken bond leaves its electron pair on the donor only where the charge
+// leaves it a valence it can have; otherwise the text written would not read.
+TEST(DisconnectMetals, ChargeMovesOnlyWhereTheDonorCanHoldIt) {
+    for (const char* smiles : {"Cn1cnc2c[Fe+3]1c(=O)n(C)c(=[Na+]O)/2C"}) {
+        for (unsigned flags : {static_cast<unsigned>(SANITIZE_DISCONNECT_METALS), kComplete, 65535u}) {
+            const std::string out = sanitized(smiles, static_cast<sanitize_flags_t>(flags));
+            char err[256] = "";
+            EXPECT_EQ(smiles_validate(out.c_str(), err, sizeof err), VOREL_OK) << smiles << " -> " << out << ": " << err;
+            EXPECT_EQ(sanitized(out.c_str(), static_cast<sanitize_flags_t>(flags)), out) << smiles;
+        }
+    }
+}
+
 TEST(DisconnectMetals, OrganometallicAndChelateBondsStay) {
     const char* kept[] = {
         "C[Hg]C",                                                          // transition metal to carbon

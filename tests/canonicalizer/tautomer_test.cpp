@@ -393,13 +393,17 @@ TEST(TautomerFamily, AlikePlacementsOnASymmetricSkeleton) {
     }
 }
 
-// Two placements of a large conjugated region that each lead to the other:
-// the family still gives a text that is its own family text.
-TEST(TautomerFamily, PlacementsThatLeadToEachOtherSettle) {
-    const char* smiles = "CC(C)(C)c1ccc2occ(C(C=1ccc2occ(C(C=O)Nc3cccccCc13F)c2cO)Nc3cSPccCc13F)c2c";
-    const std::string expected = call(tautomer_family_canonical, smiles, nullptr).text;
-    ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(call(tautomer_family_canonical, expected.c_str(), nullptr).text, expected);
+// The family text is its own family text also where solving does not settle
+// at once: two placements of a large conjugated region that each lead to the
+// other, and radical centres whose stereo marks hide, on the first pass, that
+// they pair up into double bonds.
+TEST(TautomerFamily, TextsThatTakeMoreThanOnePassSettle) {
+    for (const char* smiles : {"CC(C)(C)c1ccc2occ(C(C=1ccc2occ(C(C=O)Nc3cccccCc13F)c2cO)Nc3cSPccCc13F)c2c",
+                               "CC#C[C@H]C=1C#C[C@H]C=1NC"}) {
+        const std::string expected = call(tautomer_family_canonical, smiles, nullptr).text;
+        ASSERT_FALSE(expected.empty()) << smiles;
+        EXPECT_EQ(call(tautomer_family_canonical, expected.c_str(), nullptr).text, expected) << smiles;
+    }
 }
 
 // Each thread has its own scratch molecules: threads at work side by side give
